@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything, and runs every test (unit, component and the
+# end-to-end ones, which start their own Xvfb servers). Ends with CTest's summary line.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+bash "$here/scripts/install-deps.sh"
+bash "$here/scripts/build.sh"
+build="${QUILORA_BUILD_DIR:-$here/build}"
+cd "$build"
+ctest --output-on-failure -j "$(nproc)"
