@@ -1,0 +1,97 @@
+#include "platform/async/ui_loop.hpp"
+
+#include <glib.h>
+
+#include <atomic>
+#include <memory>
+#include <utility>
+
+namespace platform::async {
+namespace {
+
+std::atomic<std::size_t> g_outstanding{0};
+
+using Job = std::function<void()>;
+
+gboolean run_posted(gpointer data) {
+  (*static_cast<Job*>(data))();
+  return G_SOURCE_REMOVE;
+}
+
+void free_posted(gpointer data) { std::unique_ptr<Job>(static_cast<Job*>(data)); }
+
+}  // namespace
+
+void post(std::function<void()> fn) {
+  auto boxed = std::make_unique<Job>(std::move(fn));
+  GSource* source = g_idle_source_new();
+  g_source_set_priority(source, G_PRIORITY_DEFAULT);
+  g_source_set_callback(source, run_posted, boxed.release(), free_posted);
+  g_source_attach(source, g_main_context_default());
+  g_source_unref(source);
+}
+
+OutstandingWork::OutstandingWork() { g_outstanding.fetch_add(1, std::memory_order_acq_rel); }
+
+OutstandingWork::OutstandingWork(OutstandingWork&& other) noexcept
+    : active_(std::exchange(other.active_, false)) {}
+
+OutstandingWork& OutstandingWork::operator=(OutstandingWork&& other) noexcept {
+  if (this != &other) {
+    finish();
+    active_ = std::exchange(other.active_, false);
+  }
+  return *this;
+}
+
+OutstandingWork::~OutstandingWork() { finish(); }
+
+void OutstandingWork::finish() noexcept {
+  if (std::exchange(active_, false)) g_outstanding.fetch_sub(1, std::memory_order_acq_rel);
+}
+
+std::size_t outstanding_work_count() noexcept {
+  return g_outstanding.load(std::memory_order_acquire);
+}
+
+void run_until_idle() {
+  GMainContext* ctx = g_main_context_default();
+  for (;;) {
+    while (g_main_context_iteration(ctx, FALSE)) {
+    }
+    if (outstanding_work_count() == 0) {
+      if (!g_main_context_pending(ctx)) return;
+      continue;
+    }
+    // Outstanding work always ends with a post, which wakes this wait.
+    g_main_context_iteration(ctx, TRUE);
+  }
+}
+
+namespace {
+gboolean wake_only(gpointer) { return G_SOURCE_REMOVE; }
+}  // namespace
+
+bool run_until(const std::function<bool()>& pred, std::chrono::milliseconds timeout) {
+  GMainContext* ctx = g_main_context_default();
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!pred()) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) return pred();
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+    // A timer bounds the blocking wait so the deadline is honoured.
+    GSource* timer = g_timeout_source_new(static_cast<guint>(left.count()));
+    g_source_set_callback(timer, wake_only, nullptr, nullptr);
+    g_source_attach(timer, ctx);
+    g_main_context_iteration(ctx, TRUE);
+    g_source_destroy(timer);
+    g_source_unref(timer);
+  }
+  return true;
+}
+
+void run_for(std::chrono::milliseconds duration) {
+  run_until([] { return false; }, duration);
+}
+
+}  // namespace platform::async
