@@ -1,0 +1,46 @@
+#pragma once
+// The mounted tree: what the page holds, node for node, plus the component scopes.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/reactive/element.hpp"
+
+namespace platform::reactive::detail {
+
+class Scope;
+
+struct VNode {
+  enum class Kind : std::uint8_t { Placeholder, Element, Text, Component, Fragment };
+
+  Kind kind = Kind::Placeholder;
+  NodeId id = 0;             // page node (element, text, placeholder) while shown; else 0
+  VNode* parent = nullptr;   // structural parent (element, fragment or component host)
+  Scope* owner = nullptr;    // the scope whose render produced this node
+  std::optional<std::string> key;
+
+  // Element
+  std::string tag;
+  std::string ns;
+  std::vector<std::pair<std::string, std::string>> attrs;
+  std::vector<std::pair<std::string, PropValue>> props;
+  std::vector<std::pair<std::string, Handler>> listeners;
+  std::optional<std::string> inner_html;
+  // Text
+  std::string text;
+  // Element and fragment
+  std::vector<std::unique_ptr<VNode>> children;
+  // Component
+  std::unique_ptr<Scope> scope;
+
+  VNode();
+  ~VNode();
+  VNode(const VNode&) = delete;
+  VNode& operator=(const VNode&) = delete;
+};
+
+}  // namespace platform::reactive::detail

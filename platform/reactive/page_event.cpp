@@ -1,0 +1,47 @@
+#include "platform/reactive/page_event.hpp"
+
+#include <nlohmann/json.hpp>
+
+namespace platform::reactive {
+namespace {
+
+template <class T>
+bool read_optional(const nlohmann::json& msg, const char* key, std::optional<T>& out) {
+  auto it = msg.find(key);
+  if (it == msg.end() || it->is_null()) return true;
+  if constexpr (std::is_same_v<T, bool>) {
+    if (!it->is_boolean()) return false;
+  } else {
+    if (!it->is_string()) return false;
+  }
+  out = it->template get<T>();
+  return true;
+}
+
+}  // namespace
+
+std::optional<PageMessage> parse_page_message(std::string_view json_text) {
+  nlohmann::json msg = nlohmann::json::parse(json_text, nullptr, /*allow_exceptions=*/false);
+  if (!msg.is_object()) return std::nullopt;
+  auto kind = msg.find("kind");
+  if (kind == msg.end() || !kind->is_string()) return std::nullopt;
+  if (*kind == "ready") return PageMessage{PageReady{}};
+  if (*kind != "event") return std::nullopt;
+
+  PageEvent ev;
+  auto type = msg.find("type");
+  auto target = msg.find("target");
+  if (type == msg.end() || !type->is_string() || type->get_ref<const std::string&>().empty()) {
+    return std::nullopt;
+  }
+  if (target == msg.end() || !target->is_number_unsigned()) return std::nullopt;
+  ev.type = type->get<std::string>();
+  ev.target = target->get<NodeId>();
+  if (!read_optional(msg, "value", ev.value) || !read_optional(msg, "checked", ev.checked) ||
+      !read_optional(msg, "key", ev.key)) {
+    return std::nullopt;
+  }
+  return PageMessage{std::move(ev)};
+}
+
+}  // namespace platform::reactive

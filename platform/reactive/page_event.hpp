@@ -1,0 +1,28 @@
+#pragma once
+// Messages from the page's script to the program (PAGE_PROTOCOL.md, "Page to program").
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "platform/reactive/mutation.hpp"
+
+namespace platform::reactive {
+
+struct PageEvent {
+  std::string type;                    // "click", "input", "change", "submit", "keydown", ...
+  NodeId target = kRootNode;           // nearest node with an id
+  std::optional<std::string> value;    // input, textarea and select elements
+  std::optional<bool> checked;         // checkboxes and radio buttons
+  std::optional<std::string> key;      // keyboard events
+};
+
+struct PageReady {};
+
+using PageMessage = std::variant<PageReady, PageEvent>;
+
+// Parses one message text; nullopt for anything malformed or of an unknown kind.
+std::optional<PageMessage> parse_page_message(std::string_view json_text);
+
+}  // namespace platform::reactive
