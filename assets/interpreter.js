@@ -1,0 +1,214 @@
+// The page side of the window: applies the program's mutation batches to the DOM and sends DOM
+// events back. Loaded once by the page template; everything it keeps lives in this closure.
+(function () {
+  "use strict";
+
+  const root = document.getElementById("main");
+  const nodes = new Map([[0, root]]); // id -> node
+  const ids = new WeakMap([[root, 0]]); // node -> id
+  const listeners = new WeakMap(); // node -> Set of event types the program listens to
+  const delegated = new Set(); // event types with a document-level listener
+  const queue = []; // calls waiting for the next animation frame, in arrival order
+  let frameRequested = false;
+  let headNodes = []; // the title and nodes placed by the last setHead
+
+  function post(message) {
+    window.webkit.messageHandlers.quilora.postMessage(JSON.stringify(message));
+  }
+
+  function node(id) {
+    const found = nodes.get(id);
+    if (found === undefined) throw new Error("unknown node " + id);
+    return found;
+  }
+
+  function remember(id, created) {
+    nodes.set(id, created);
+    ids.set(created, id);
+  }
+
+  // Drops a detached subtree from the id map. Iterative: deep trees must not exhaust the stack.
+  function forget(top) {
+    const stack = [top];
+    while (stack.length > 0) {
+      const current = stack.pop();
+      const id = ids.get(current);
+      if (id !== undefined && nodes.get(id) === current) nodes.delete(id);
+      for (let child = current.firstChild; child !== null; child = child.nextSibling) stack.push(child);
+    }
+  }
+
+  function listenTo(type) {
+    if (delegated.has(type)) return;
+    delegated.add(type);
+    // Capture phase, so events that do not bubble (focus, blur) are seen too.
+    document.addEventListener(type, onEvent, true);
+  }
+
+  const operations = {
+    create(id, tag, ns) {
+      remember(id, ns ? document.createElementNS(ns, tag) : document.createElement(tag));
+    },
+    text(id, content) {
+      remember(id, document.createTextNode(content));
+    },
+    placeholder(id) {
+      remember(id, document.createComment(""));
+    },
+    set_attr(id, name, value) {
+      node(id).setAttribute(name, value);
+    },
+    remove_attr(id, name) {
+      node(id).removeAttribute(name);
+    },
+    set_prop(id, name, value) {
+      node(id)[name] = value;
+    },
+    set_text(id, content) {
+      node(id).data = content;
+    },
+    append(parent, child) {
+      node(parent).appendChild(node(child));
+    },
+    insert_before(parent, child, before) {
+      node(parent).insertBefore(node(child), node(before));
+    },
+    remove(id) {
+      const target = node(id);
+      target.remove();
+      forget(target);
+    },
+    replace(oldId, newId) {
+      const old = node(oldId);
+      old.replaceWith(node(newId));
+      forget(old);
+    },
+    listen(id, type) {
+      const target = node(id);
+      let types = listeners.get(target);
+      if (types === undefined) {
+        types = new Set();
+        listeners.set(target, types);
+      }
+      types.add(type);
+      listenTo(type);
+    },
+    unlisten(id, type) {
+      const types = listeners.get(node(id));
+      if (types !== undefined) types.delete(type);
+    },
+    set_inner_html(id, html) {
+      const target = node(id);
+      for (let child = target.firstChild; child !== null; child = child.nextSibling) forget(child);
+      target.innerHTML = html;
+    },
+  };
+
+  function applyBatch(batch) {
+    for (const op of batch) {
+      const run = operations[op[0]];
+      try {
+        if (run === undefined) throw new Error("unknown operation");
+        run.apply(null, op.slice(1));
+      } catch (error) {
+        // One bad operation must not cost the rest of the render pass.
+        console.error("quilora: cannot apply " + JSON.stringify(op) + ": " + error.message);
+      }
+    }
+  }
+
+  function setHead(head) {
+    for (const old of headNodes) old.remove();
+    headNodes = [];
+    if (head.title !== null && head.title !== undefined) {
+      const title = document.createElement("title");
+      title.textContent = head.title;
+      headNodes.push(title);
+    }
+    for (const [tag, attributes] of head.nodes || []) {
+      if (tag !== "meta" && tag !== "link") continue;
+      const element = document.createElement(tag);
+      for (const [name, value] of Object.entries(attributes)) element.setAttribute(name, value);
+      headNodes.push(element);
+    }
+    for (const element of headNodes) document.head.appendChild(element);
+  }
+
+  function setRootAttribute(name, value) {
+    if (value === null) document.documentElement.removeAttribute(name);
+    else document.documentElement.setAttribute(name, value);
+  }
+
+  function flush() {
+    frameRequested = false;
+    const pending = queue.splice(0, queue.length);
+    for (const call of pending) call();
+  }
+
+  function later(call) {
+    queue.push(call);
+    if (!frameRequested) {
+      frameRequested = true;
+      requestAnimationFrame(flush);
+    }
+  }
+
+  // The nearest node (the target itself or an ancestor) that the program knows by id.
+  function knownAncestor(target) {
+    for (let current = target; current !== null; current = current.parentNode) {
+      if (ids.has(current) && nodes.get(ids.get(current)) === current) return current;
+    }
+    return null;
+  }
+
+  function someoneListens(start, type) {
+    for (let current = start; current !== null; current = current.parentNode) {
+      const types = listeners.get(current);
+      if (types !== undefined && types.has(type)) return true;
+    }
+    return false;
+  }
+
+  function onEvent(event) {
+    const target = knownAncestor(event.target);
+    if (target === null || !someoneListens(target, event.type)) return;
+    const tag = target.nodeType === Node.ELEMENT_NODE ? target.localName : "";
+    const hasValue = tag === "input" || tag === "textarea" || tag === "select";
+    const checkable = tag === "input" && (target.type === "checkbox" || target.type === "radio");
+    post({
+      kind: "event",
+      type: event.type,
+      target: ids.get(target),
+      value: hasValue ? String(target.value) : null,
+      checked: checkable ? Boolean(target.checked) : null,
+      key: typeof event.key === "string" ? event.key : null,
+    });
+  }
+
+  // The program applies the link rule and the form handlers; the webview must never follow a link
+  // or submit a form by itself.
+  document.addEventListener(
+    "click",
+    function (event) {
+      const target = event.target;
+      const element = target instanceof Element ? target : (target && target.parentElement) || null;
+      if (element !== null && element.closest("a[href]") !== null) event.preventDefault();
+    },
+    true,
+  );
+  document.addEventListener("submit", (event) => event.preventDefault(), true);
+
+  window.__quilora = Object.freeze({
+    apply(batch) {
+      later(() => applyBatch(batch));
+    },
+    setHead(head) {
+      later(() => setHead(head));
+    },
+    setRootAttribute(name, value) {
+      later(() => setRootAttribute(name, value));
+    },
+  });
+
+  post({ kind: "ready" });
+})();

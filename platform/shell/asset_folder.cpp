@@ -1,0 +1,97 @@
+#include "platform/shell/asset_folder.hpp"
+
+#include <algorithm>
+#include <system_error>
+#include <vector>
+
+namespace platform::shell {
+
+namespace fs = std::filesystem;
+
+fs::path executable_folder() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  return exe.parent_path();
+}
+
+fs::path find_asset_folder(const fs::path& exe_folder) {
+  std::error_code ec;
+  const fs::path lib = exe_folder.parent_path() / "lib";
+  std::vector<fs::path> candidates;
+  for (fs::directory_iterator it(lib, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->is_directory(ec)) candidates.push_back(it->path());
+  }
+  // Directory order is arbitrary; sorting makes "the first folder" the same on every start.
+  std::sort(candidates.begin(), candidates.end());
+  for (const fs::path& candidate : candidates) {
+    const fs::path assets = candidate / "assets";
+    if (fs::is_directory(assets, ec)) return assets;
+  }
+  return exe_folder;
+}
+
+namespace {
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool is_within(const fs::path& inner, const fs::path& outer) {
+  auto [o, i] = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
+  return o == outer.end();
+}
+
+}  // namespace
+
+platform::Expected<std::string, AssetError> percent_decode(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '%') {
+      if (i + 2 >= text.size()) return platform::unexpected(AssetError::NotFound);
+      const int hi = hex_value(text[i + 1]);
+      const int lo = hex_value(text[i + 2]);
+      if (hi < 0 || lo < 0) return platform::unexpected(AssetError::NotFound);
+      c = static_cast<char>(hi * 16 + lo);
+      i += 2;
+    }
+    if (c == '\0') return platform::unexpected(AssetError::NotFound);
+    out.push_back(c);
+  }
+  return out;
+}
+
+platform::Expected<fs::path, AssetError> resolve_asset(const fs::path& folder, std::string_view request_path) {
+  const auto not_found = platform::unexpected(AssetError::NotFound);
+  if (request_path.empty() || request_path.front() != '/') return not_found;
+  auto decoded = percent_decode(request_path);
+  if (!decoded) return not_found;
+
+  // Lexical check first: no segment may climb, whatever the file system holds.
+  fs::path relative;
+  std::string_view rest = *decoded;
+  while (!rest.empty()) {
+    const std::size_t slash = rest.find('/');
+    const std::string_view segment = rest.substr(0, slash);
+    rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+    if (segment.empty() || segment == ".") continue;
+    if (segment == "..") return not_found;
+    relative /= fs::path(std::string(segment));
+  }
+  if (relative.empty()) return not_found;
+
+  // Then the real location: symbolic links are followed and the target must still be inside.
+  std::error_code ec;
+  const fs::path base = fs::canonical(folder, ec);
+  if (ec) return not_found;
+  const fs::path target = fs::canonical(base / relative, ec);
+  if (ec || !is_within(target, base) || !fs::is_regular_file(target, ec)) return not_found;
+  return target;
+}
+
+}  // namespace platform::shell

@@ -1,0 +1,31 @@
+#pragma once
+// Where the page's static files live, and how a request path maps onto that folder.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/base/expected.hpp"
+
+namespace platform::shell {
+
+// The folder holding the running executable (from /proc/self/exe); empty when it cannot be read.
+std::filesystem::path executable_folder();
+
+// The asset folder for an executable living in `exe_folder`: the first folder (by name) inside
+// "lib" beside `exe_folder` that holds an "assets" folder, that "assets" folder; else `exe_folder`.
+// "Beside" means a sibling: for /opt/q/bin it looks in /opt/q/lib/*/assets.
+std::filesystem::path find_asset_folder(const std::filesystem::path& exe_folder);
+
+enum class AssetError { NotFound };
+
+// Maps a request path (as it appears in the URL, percent-encoded, starting with "/") onto a regular
+// file inside `folder`. Anything that would leave the folder ("..", its encoded forms, symbolic
+// links pointing outside) or is not a regular file is NotFound: the caller answers 404 either way.
+platform::Expected<std::filesystem::path, AssetError> resolve_asset(const std::filesystem::path& folder,
+                                                                    std::string_view request_path);
+
+// Decodes %XX escapes; fails on a malformed escape or a decoded NUL byte.
+platform::Expected<std::string, AssetError> percent_decode(std::string_view text);
+
+}  // namespace platform::shell

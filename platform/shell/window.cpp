@@ -1,0 +1,324 @@
+#include "platform/shell/window.hpp"
+
+#include <gtk/gtk.h>
+#include <libsoup/soup.h>
+#include <webkit2/webkit2.h>
+
+#include <nlohmann/json.hpp>
+#include <spdlog/spdlog.h>
+
+#include "platform/shell/asset_folder.hpp"
+#include "platform/shell/asset_server.hpp"
+#include "platform/shell/menu_bar.hpp"
+#include "platform/shell/page_template.hpp"
+
+namespace platform::shell {
+
+struct WindowState {
+  GtkWidget* window = nullptr;  // null once destroyed
+  WebKitWebView* view = nullptr;
+  GCancellable* cancellable = nullptr;
+  std::filesystem::path asset_folder;
+  bool page_requested = false;
+  std::function<void(std::string_view)> on_message;
+  std::function<void()> on_closed;
+};
+
+namespace {
+
+template <class T>
+struct GObjectUnref {
+  void operator()(T* object) const { g_object_unref(object); }
+};
+template <class T>
+using GObjectPtr = std::unique_ptr<T, GObjectUnref<T>>;
+
+void serve_request(WebKitURISchemeRequest* request, gpointer data) {
+  const auto& server = *static_cast<const AssetServer*>(data);
+  const char* path = webkit_uri_scheme_request_get_path(request);
+  AssetResponse answer = server.serve(path != nullptr ? path : "");
+
+  GBytes* bytes = g_bytes_new(answer.body.data(), answer.body.size());
+  GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes));
+  g_bytes_unref(bytes);
+  GObjectPtr<WebKitURISchemeResponse> response(
+      webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(answer.body.size())));
+  webkit_uri_scheme_response_set_status(response.get(), static_cast<guint>(answer.status), nullptr);
+  webkit_uri_scheme_response_set_content_type(response.get(), answer.content_type.c_str());
+  // Scripts only see a content type that is in the HTTP headers.
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_replace(headers, "Content-Type", answer.content_type.c_str());
+  soup_message_headers_replace(headers, "Cache-Control", "no-store");
+  webkit_uri_scheme_response_set_http_headers(response.get(), headers);
+  webkit_uri_scheme_request_finish_with_response(request, response.get());
+}
+
+void delete_server(gpointer data) {
+  std::unique_ptr<AssetServer>(static_cast<AssetServer*>(data));
+}
+
+void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+  auto* state = static_cast<WindowState*>(data);
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
+  if (!jsc_value_is_string(value) || !state->on_message) return;
+  gchar* text = jsc_value_to_string(value);
+  const std::string message(text != nullptr ? text : "");
+  g_free(text);
+  state->on_message(message);
+}
+
+// The page is loaded once; any later navigation (a reload, a link the page let through, a new
+// window) would throw away the program's view of the DOM, so it is refused.
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                          gpointer data) {
+  auto* state = static_cast<WindowState*>(data);
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && !state->page_requested) {
+    auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+    WebKitURIRequest* request =
+        webkit_navigation_action_get_request(webkit_navigation_policy_decision_get_navigation_action(navigation));
+    if (std::string_view(webkit_uri_request_get_uri(request)) == kPageUri) {
+      state->page_requested = true;
+      webkit_policy_decision_use(decision);
+      return TRUE;
+    }
+  }
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
+// Navigation entries of the page's context menu would reload or leave the page.
+gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*, gpointer) {
+  static constexpr WebKitContextMenuAction kDropped[] = {
+      WEBKIT_CONTEXT_MENU_ACTION_GO_BACK,
+      WEBKIT_CONTEXT_MENU_ACTION_GO_FORWARD,
+      WEBKIT_CONTEXT_MENU_ACTION_STOP,
+      WEBKIT_CONTEXT_MENU_ACTION_RELOAD,
+      WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK,
+      WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK_IN_NEW_WINDOW,
+      WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_LINK_TO_DISK,
+      WEBKIT_CONTEXT_MENU_ACTION_OPEN_IMAGE_IN_NEW_WINDOW,
+      WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_IMAGE_TO_DISK,
+      WEBKIT_CONTEXT_MENU_ACTION_OPEN_FRAME_IN_NEW_WINDOW,
+      WEBKIT_CONTEXT_MENU_ACTION_OPEN_VIDEO_IN_NEW_WINDOW,
+      WEBKIT_CONTEXT_MENU_ACTION_OPEN_AUDIO_IN_NEW_WINDOW,
+      WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_VIDEO_TO_DISK,
+      WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_AUDIO_TO_DISK,
+  };
+  GList* items = webkit_context_menu_get_items(menu);
+  for (GList* it = items; it != nullptr;) {
+    GList* next = it->next;
+    auto* item = static_cast<WebKitContextMenuItem*>(it->data);
+    const WebKitContextMenuAction action = webkit_context_menu_item_get_stock_action(item);
+    for (WebKitContextMenuAction dropped : kDropped) {
+      if (action == dropped) {
+        webkit_context_menu_remove(menu, item);
+        break;
+      }
+    }
+    it = next;
+  }
+  return FALSE;
+}
+
+void on_destroy(GtkWidget*, gpointer data) {
+  auto* state = static_cast<WindowState*>(data);
+  state->window = nullptr;
+  state->view = nullptr;
+  g_cancellable_cancel(state->cancellable);
+  if (auto closed = std::move(state->on_closed)) closed();
+}
+
+struct ScriptCall {
+  std::weak_ptr<WindowState> state;
+  std::function<void(ScriptResult)> done;
+};
+
+std::string take_error(GError* error) {
+  std::string text = error != nullptr && error->message != nullptr ? error->message : "script failed";
+  if (error != nullptr) g_error_free(error);
+  return text;
+}
+
+void on_script_finished(GObject* object, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<ScriptCall> call(static_cast<ScriptCall*>(data));
+  GError* error = nullptr;
+  JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(object), result, &error);
+  if (call->state.expired()) {
+    if (value != nullptr) g_object_unref(value);
+    if (error != nullptr) g_error_free(error);
+    return;
+  }
+  if (value == nullptr) {
+    call->done(platform::unexpected(take_error(error)));
+    return;
+  }
+  std::string json = "null";
+  if (!jsc_value_is_undefined(value)) {
+    gchar* text = jsc_value_to_json(value, 0);
+    if (text != nullptr) json = text;
+    g_free(text);
+  }
+  g_object_unref(value);
+  call->done(json);
+}
+
+void on_evaluated(GObject* object, GAsyncResult* result, gpointer) {
+  GError* error = nullptr;
+  JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(object), result, &error);
+  if (value != nullptr) g_object_unref(value);
+  if (error != nullptr) {
+    if (!g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
+      spdlog::debug("script in page failed: {}", error->message);
+    }
+    g_error_free(error);
+  }
+}
+
+void evaluate_in(const WindowState& state, const std::string& script) {
+  if (state.view == nullptr) return;
+  webkit_web_view_evaluate_javascript(state.view, script.data(), static_cast<gssize>(script.size()), nullptr,
+                                      nullptr, state.cancellable, on_evaluated, nullptr);
+}
+
+WebKitWebView* create_web_view(WindowState& state) {
+  GObjectPtr<WebKitWebsiteDataManager> data_manager(webkit_website_data_manager_new_ephemeral());
+  GObjectPtr<WebKitWebContext> context(webkit_web_context_new_with_website_data_manager(data_manager.get()));
+  webkit_web_context_set_cache_model(context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  auto server = std::make_unique<AssetServer>(state.asset_folder, page_template());
+  webkit_web_context_register_uri_scheme(context.get(), std::string(kPageScheme).c_str(), serve_request,
+                                         server.release(), delete_server);
+
+  GObjectPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
+  g_signal_connect(content.get(), "script-message-received::quilora", G_CALLBACK(on_script_message), &state);
+  webkit_user_content_manager_register_script_message_handler(content.get(), "quilora");
+
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(),
+                                            "user-content-manager", content.get(), nullptr));
+  WebKitSettings* settings = webkit_web_view_get_settings(view);
+  webkit_settings_set_enable_developer_extras(settings, FALSE);
+  webkit_settings_set_enable_page_cache(settings, FALSE);
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), &state);
+  g_signal_connect(view, "context-menu", G_CALLBACK(on_context_menu), &state);
+  return view;
+}
+
+}  // namespace
+
+Window::Window(WindowConfig config) : state_(std::make_shared<WindowState>()) {
+  WindowState& state = *state_;
+  state.asset_folder =
+      config.asset_folder.empty() ? find_asset_folder(executable_folder()) : std::move(config.asset_folder);
+  state.cancellable = g_cancellable_new();
+
+  state.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(state.window), config.title.c_str());
+  gtk_window_set_default_size(GTK_WINDOW(state.window), config.width, config.height);
+  state.view = create_web_view(state);
+
+  GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  gtk_box_pack_start(GTK_BOX(box), build_menu_bar(GTK_WINDOW(state.window), state.view), FALSE, FALSE, 0);
+  gtk_box_pack_start(GTK_BOX(box), GTK_WIDGET(state.view), TRUE, TRUE, 0);
+  gtk_container_add(GTK_CONTAINER(state.window), box);
+  g_signal_connect(state.window, "destroy", G_CALLBACK(on_destroy), &state);
+}
+
+Window::~Window() {
+  state_->on_closed = nullptr;
+  state_->on_message = nullptr;
+  if (state_->window != nullptr) gtk_widget_destroy(state_->window);
+  g_cancellable_cancel(state_->cancellable);
+  g_object_unref(state_->cancellable);
+}
+
+void Window::on_message(std::function<void(std::string_view)> handler) { state_->on_message = std::move(handler); }
+
+void Window::on_closed(std::function<void()> handler) { state_->on_closed = std::move(handler); }
+
+void Window::show() {
+  if (state_->window == nullptr) return;
+  gtk_widget_show_all(state_->window);
+  gtk_widget_grab_focus(GTK_WIDGET(state_->view));
+  if (!state_->page_requested) webkit_web_view_load_uri(state_->view, std::string(kPageUri).c_str());
+}
+
+void Window::close() {
+  if (state_->window != nullptr) gtk_window_close(GTK_WINDOW(state_->window));
+}
+
+bool Window::is_open() const { return state_->window != nullptr; }
+
+void Window::run_script(std::string script) { evaluate_in(*state_, script); }
+
+void Window::call_page(std::string_view function, const nlohmann::json& arguments) {
+  evaluate_in(*state_, page_call_script(function, arguments));
+}
+
+void Window::call_function(std::string body, std::function<void(ScriptResult)> done) {
+  if (state_->view == nullptr) {
+    done(platform::unexpected(std::string("the window is closed")));
+    return;
+  }
+  auto call = std::make_unique<ScriptCall>(ScriptCall{state_, std::move(done)});
+  webkit_web_view_call_async_javascript_function(state_->view, body.data(), static_cast<gssize>(body.size()),
+                                                 nullptr, nullptr, nullptr, state_->cancellable,
+                                                 on_script_finished, call.release());
+}
+
+std::string Window::title() const {
+  if (state_->window == nullptr) return {};
+  const char* title = gtk_window_get_title(GTK_WINDOW(state_->window));
+  return title != nullptr ? title : "";
+}
+
+const std::filesystem::path& Window::asset_folder() const { return state_->asset_folder; }
+
+GtkWindow* Window::gtk_window() const { return state_->window != nullptr ? GTK_WINDOW(state_->window) : nullptr; }
+
+WebKitWebView* Window::web_view() const { return state_->view; }
+
+void WindowHandle::run_script(std::string script) const {
+  if (auto state = state_.lock()) evaluate_in(*state, script);
+}
+
+void WindowHandle::call_page(std::string_view function, const nlohmann::json& arguments) const {
+  if (auto state = state_.lock()) evaluate_in(*state, page_call_script(function, arguments));
+}
+
+bool WindowHandle::is_open() const {
+  auto state = state_.lock();
+  return state && state->window != nullptr;
+}
+
+std::string page_call_script(std::string_view function, const nlohmann::json& arguments) {
+  std::string script = "void __quilora.";
+  script += function;
+  script += '(';
+  bool first = true;
+  for (const auto& argument : arguments) {
+    if (!first) script += ',';
+    first = false;
+    // JSON is valid script source; bad UTF-8 from anywhere becomes U+FFFD rather than an exception.
+    script += argument.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  }
+  script += ");";
+  return script;
+}
+
+platform::Expected<void, std::string> open_in_browser(std::string_view uri) {
+  const std::string text(uri);
+  gchar* scheme = g_uri_parse_scheme(text.c_str());
+  const bool web = scheme != nullptr && (g_ascii_strcasecmp(scheme, "http") == 0 || g_ascii_strcasecmp(scheme, "https") == 0);
+  g_free(scheme);
+  if (!web) {
+    return platform::unexpected("not a web address: " + text);
+  }
+  GError* error = nullptr;
+  if (!g_app_info_launch_default_for_uri(text.c_str(), nullptr, &error)) {
+    return platform::unexpected(take_error(error));
+  }
+  return {};
+}
+
+}  // namespace platform::shell

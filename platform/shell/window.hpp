@@ -1,0 +1,97 @@
+#pragma once
+// One GTK window holding the webview that shows the page. Everything here runs on the UI thread.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/base/expected.hpp"
+
+typedef struct _GtkWindow GtkWindow;
+typedef struct _WebKitWebView WebKitWebView;
+
+namespace platform::shell {
+
+// The scheme and address the page is served from.
+inline constexpr std::string_view kPageScheme = "quilora";
+inline constexpr std::string_view kPageUri = "quilora://app/";
+
+struct WindowConfig {
+  std::string title = "Quilora";
+  int width = 1280;
+  int height = 800;
+  // Empty: the folder rule applied to the running executable's folder.
+  std::filesystem::path asset_folder;
+};
+
+// A script's value as JSON text ("null" for undefined), or the error the page reported.
+using ScriptResult = platform::Expected<std::string, std::string>;
+
+struct WindowState;
+
+// A copyable reference to a window that may have closed: its calls then do nothing.
+class WindowHandle {
+ public:
+  WindowHandle() = default;
+
+  // Runs a script in the page; its result and any failure are dropped.
+  void run_script(std::string script) const;
+  // Calls "void __quilora.<function>(<arguments as JSON>...)", data never spliced in as code.
+  void call_page(std::string_view function, const nlohmann::json& arguments) const;
+  bool is_open() const;
+
+  friend bool operator==(const WindowHandle& a, const WindowHandle& b) {
+    return !a.state_.owner_before(b.state_) && !b.state_.owner_before(a.state_);
+  }
+
+ private:
+  friend class Window;
+  explicit WindowHandle(std::weak_ptr<WindowState> state) : state_(std::move(state)) {}
+  std::weak_ptr<WindowState> state_;
+};
+
+class Window {
+ public:
+  // GTK must be initialised. The window is created hidden; show() maps it and loads the page.
+  explicit Window(WindowConfig config = {});
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Each message the page posts, as the JSON text it sent.
+  void on_message(std::function<void(std::string_view)> handler);
+  // Called once when the window has been closed (by the user or by close()).
+  void on_closed(std::function<void()> handler);
+
+  void show();
+  void close();
+  bool is_open() const;
+
+  void run_script(std::string script);
+  // `arguments` is a JSON array; each item becomes one argument.
+  void call_page(std::string_view function, const nlohmann::json& arguments);
+  // Runs `body` as the body of an async function (it may await and return a value).
+  void call_function(std::string body, std::function<void(ScriptResult)> done);
+
+  std::string title() const;
+  const std::filesystem::path& asset_folder() const;
+  WindowHandle handle() const { return WindowHandle(state_); }
+
+  GtkWindow* gtk_window() const;
+  WebKitWebView* web_view() const;
+
+ private:
+  std::shared_ptr<WindowState> state_;
+};
+
+// Hands an http or https address to the desktop's default browser; other schemes are refused.
+platform::Expected<void, std::string> open_in_browser(std::string_view uri);
+
+// The script that calls a page function with JSON arguments.
+std::string page_call_script(std::string_view function, const nlohmann::json& arguments);
+
+}  // namespace platform::shell

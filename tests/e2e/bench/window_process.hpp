@@ -1,0 +1,67 @@
+#pragma once
+// A program under test in its own X server, driven through the test hook's socket.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/e2e/bench/xvfb.hpp"
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+
+struct WindowProcessOptions {
+  std::filesystem::path executable;
+  std::map<std::string, std::string> env;  // extra variables (API_URL, ...)
+};
+
+class WindowProcess {
+ public:
+  // Starts a fresh Xvfb and the program in it, with a temporary HOME and XDG_DATA_HOME.
+  explicit WindowProcess(WindowProcessOptions options);
+  ~WindowProcess();
+  WindowProcess(const WindowProcess&) = delete;
+  WindowProcess& operator=(const WindowProcess&) = delete;
+
+  // One hook request; throws std::runtime_error on a timeout, a closed socket or an error answer.
+  nlohmann::json request(nlohmann::json request, std::chrono::milliseconds timeout = 30s);
+
+  // Runs `body` as an async function in the page and returns its value.
+  nlohmann::json eval(const std::string& body, std::chrono::milliseconds timeout = 30s);
+  // Checks the JS expression on every animation frame until it is truthy; false after `timeout`.
+  bool wait_until(const std::string& expression, std::chrono::milliseconds timeout = 30s);
+  // Lets the page paint what it has applied (two animation frames).
+  void settle();
+
+  std::string title();
+  void snapshot(const std::filesystem::path& png);
+  void close();
+
+  std::optional<int> wait_exit(std::chrono::milliseconds timeout);
+  pid_t pid() const { return pid_; }
+  const std::filesystem::path& data_home() const { return data_home_; }
+  // What the program wrote on stdout and stderr so far.
+  std::string output() const;
+
+ private:
+  Xvfb xvfb_;
+  std::filesystem::path scratch_;
+  std::filesystem::path data_home_;
+  pid_t pid_ = -1;
+  int socket_ = -1;
+  long long next_id_ = 1;
+  std::string buffer_;
+};
+
+// Quotes a text as a JS string literal.
+std::string js_string(const std::string& text);
+
+}  // namespace e2e

@@ -1,0 +1,135 @@
+#include "tests/e2e/hook/test_hook.hpp"
+
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+#include <unistd.h>
+#include <webkit2/webkit2.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "platform/shell/window.hpp"
+
+namespace e2e {
+
+using nlohmann::json;
+
+std::optional<int> hook_fd_from_environment() {
+  const char* text = std::getenv(kHookFdVariable);
+  if (text == nullptr || *text == '\0') return std::nullopt;
+  char* end = nullptr;
+  const long fd = std::strtol(text, &end, 10);
+  if (*end != '\0' || fd < 0 || fd > 1024) return std::nullopt;
+  return static_cast<int>(fd);
+}
+
+TestHook::TestHook(platform::shell::Window& window, int fd) : window_(window), fd_(fd) {
+  source_ = g_unix_fd_add(fd_, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), &TestHook::on_readable, this);
+  g_signal_connect(window_.web_view(), "load-changed", G_CALLBACK(&TestHook::on_load_changed), this);
+}
+
+TestHook::~TestHook() {
+  if (source_ != 0) g_source_remove(source_);
+  if (window_.web_view() != nullptr) g_signal_handlers_disconnect_by_data(window_.web_view(), this);
+  close(fd_);
+}
+
+void TestHook::record_page_message(std::string_view text) { messages_.emplace_back(text); }
+
+void TestHook::on_load_changed(void*, int event, gpointer data) {
+  auto* self = static_cast<TestHook*>(data);
+  if (event != WEBKIT_LOAD_FINISHED || self->loaded_) return;
+  self->loaded_ = true;
+  auto pending = std::move(self->pending_evals_);
+  for (auto& [id, body] : pending) self->run_eval(id, std::move(body));
+}
+
+gboolean TestHook::on_readable(gint fd, GIOCondition condition, gpointer data) {
+  auto* self = static_cast<TestHook*>(data);
+  char chunk[65536];
+  const ssize_t n = (condition & G_IO_IN) ? read(fd, chunk, sizeof chunk) : 0;
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return G_SOURCE_CONTINUE;
+  if (n <= 0) {
+    // The test is gone: end the host with it.
+    self->source_ = 0;
+    self->window_.close();
+    return G_SOURCE_REMOVE;
+  }
+  self->buffer_.append(chunk, static_cast<std::size_t>(n));
+  for (std::size_t end; (end = self->buffer_.find('\n')) != std::string::npos;) {
+    std::string line = self->buffer_.substr(0, end);
+    self->buffer_.erase(0, end + 1);
+    self->handle_line(line);
+  }
+  return G_SOURCE_CONTINUE;
+}
+
+void TestHook::reply(long long id, bool ok, const std::string& value_json, const std::string& error) {
+  json answer{{"id", id}, {"ok", ok}};
+  if (ok) {
+    answer["value"] = json::parse(value_json, nullptr, false);
+  } else {
+    answer["error"] = error;
+  }
+  std::string line = answer.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
+  for (std::size_t sent = 0; sent < line.size();) {
+    const ssize_t n = write(fd_, line.data() + sent, line.size() - sent);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    sent += static_cast<std::size_t>(n);
+  }
+}
+
+void TestHook::run_eval(long long id, std::string body) {
+  window_.call_function(std::move(body), [this, id](platform::shell::ScriptResult result) {
+    if (result) {
+      reply(id, true, *result, "");
+    } else {
+      reply(id, false, "", result.error());
+    }
+  });
+}
+
+void TestHook::handle_line(const std::string& line) {
+  const json request = json::parse(line, nullptr, false);
+  const long long id = request.is_object() ? request.value("id", 0LL) : 0LL;
+  const std::string op = request.is_object() ? request.value("op", "") : "";
+  if (op == "eval") {
+    std::string body = request.value("body", "");
+    if (loaded_) {
+      run_eval(id, std::move(body));
+    } else {
+      pending_evals_.emplace_back(id, std::move(body));
+    }
+  } else if (op == "title") {
+    reply(id, true, json(window_.title()).dump(), "");
+  } else if (op == "messages") {
+    json all = json::array();
+    for (const auto& text : messages_) all.push_back(json::parse(text, nullptr, false));
+    reply(id, true, all.dump(), "");
+  } else if (op == "snapshot") {
+    GtkWindow* window = window_.gtk_window();
+    GdkWindow* surface = window != nullptr ? gtk_widget_get_window(GTK_WIDGET(window)) : nullptr;
+    if (surface == nullptr) {
+      reply(id, false, "", "no window");
+      return;
+    }
+    GdkPixbuf* pixels = gdk_pixbuf_get_from_window(surface, 0, 0, gdk_window_get_width(surface),
+                                                   gdk_window_get_height(surface));
+    GError* error = nullptr;
+    const std::string path = request.value("path", "");
+    const bool saved = pixels != nullptr && gdk_pixbuf_save(pixels, path.c_str(), "png", &error, nullptr);
+    if (pixels != nullptr) g_object_unref(pixels);
+    std::string text = error != nullptr ? error->message : "cannot read the window";
+    if (error != nullptr) g_error_free(error);
+    reply(id, saved, "null", text);
+  } else if (op == "close") {
+    reply(id, true, "null", "");
+    window_.close();
+  } else {
+    reply(id, false, "", "unknown request: " + line);
+  }
+}
+
+}  // namespace e2e

@@ -1,0 +1,57 @@
+#pragma once
+// Test-only remote control of a window, linked into the test hosts and never into the product.
+// Requests arrive as JSON lines on a socket inherited from the test (descriptor number in
+// QUILORA_E2E_HOOK_FD); each gets one JSON line back: {"id", "ok", "value" | "error"}.
+//
+//   {"op": "eval", "body": JS}      runs JS as an async function body in the page; value = its result
+//   {"op": "title"}                 the GTK window's title
+//   {"op": "messages"}              every message the page has posted so far (hosts that record them)
+//   {"op": "snapshot", "path": P}   writes a PNG of the whole window (menu bar included)
+//   {"op": "close"}                 closes the window as the user would
+//
+// Scripts wait until the page has finished loading. When the test's end of the socket closes, the
+// window is closed, so a host never outlives its test.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glib.h>
+
+namespace platform::shell {
+class Window;
+}
+
+namespace e2e {
+
+inline constexpr const char* kHookFdVariable = "QUILORA_E2E_HOOK_FD";
+
+std::optional<int> hook_fd_from_environment();
+
+class TestHook {
+ public:
+  TestHook(platform::shell::Window& window, int fd);
+  ~TestHook();
+  TestHook(const TestHook&) = delete;
+  TestHook& operator=(const TestHook&) = delete;
+
+  void record_page_message(std::string_view json);
+
+ private:
+  static gboolean on_readable(gint fd, GIOCondition condition, gpointer self);
+  static void on_load_changed(void* view, int event, gpointer self);
+  void handle_line(const std::string& line);
+  void reply(long long id, bool ok, const std::string& value_json, const std::string& error);
+  void run_eval(long long id, std::string body);
+
+  platform::shell::Window& window_;
+  int fd_;
+  guint source_ = 0;
+  bool loaded_ = false;
+  std::string buffer_;
+  std::vector<std::pair<long long, std::string>> pending_evals_;
+  std::vector<std::string> messages_;
+};
+
+}  // namespace e2e

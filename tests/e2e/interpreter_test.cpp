@@ -1,0 +1,174 @@
+// The page script in a real webview: batches, head, root attribute, events, default actions and
+// the private scheme's confinement, driven through the bare shell host.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "tests/e2e/bench/window_process.hpp"
+
+namespace fs = std::filesystem;
+using e2e::WindowProcess;
+using nlohmann::json;
+using namespace std::chrono_literals;
+
+namespace {
+
+class ShellWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "shell-e2e-XXXXXX").string();
+    root_ = mkdtemp(pattern.data());
+    fs::create_directories(root_ / "assets");
+    std::ofstream(root_ / "assets" / "style.css") << "body { background-color: rgb(1, 2, 3); }";
+    std::ofstream(root_ / "secret.txt") << "secret";
+    fs::create_symlink(root_ / "secret.txt", root_ / "assets" / "escape.css");
+    window_ = std::make_unique<WindowProcess>(e2e::WindowProcessOptions{
+        E2E_SHELL_HOST, {{"QUILORA_E2E_ASSETS", (root_ / "assets").string()}}});
+    ASSERT_TRUE(window_->wait_until("window.__quilora !== undefined")) << window_->output();
+  }
+  void TearDown() override {
+    window_.reset();
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+
+  void apply(const json& batch) {
+    window_->eval("__quilora.apply(" + batch.dump() + "); return null;");
+    window_->settle();
+  }
+  std::string main_html() { return window_->eval("return document.getElementById('main').innerHTML;").get<std::string>(); }
+
+  json page_events(std::size_t expected) {
+    json events = json::array();
+    for (int attempt = 0; attempt < 200; ++attempt) {
+      events = json::array();
+      for (const auto& message : window_->request({{"op", "messages"}})) {
+        if (message.value("kind", "") == "event") events.push_back(message);
+      }
+      if (events.size() >= expected) break;
+      std::this_thread::sleep_for(25ms);
+    }
+    return events;
+  }
+
+  fs::path root_;
+  std::unique_ptr<WindowProcess> window_;
+};
+
+TEST_F(ShellWindow, AppliesBatchesOnTheNextFrameAndForgetsRemovedNodes) {
+  // Queued, not applied synchronously.
+  EXPECT_EQ(window_->eval(R"(__quilora.apply([["text",99,"x"],["append",0,99]]);
+                             return document.getElementById('main').innerHTML;)"),
+            "");
+  window_->settle();
+  EXPECT_EQ(main_html(), "x");
+  apply(json::parse(R"([["remove",99]])"));
+
+  struct Step {
+    const char* batch;
+    const char* html;
+  };
+  const Step steps[] = {
+      {R"([["create",1,"div",""],["set_attr",1,"class","box"],["text",2,"Hello"],["append",1,2],["append",0,1]])",
+       R"(<div class="box">Hello</div>)"},
+      {R"([["create",3,"svg","http://www.w3.org/2000/svg"],["append",1,3],["set_text",2,"Hi"]])",
+       R"(<div class="box">Hi<svg></svg></div>)"},
+      {R"([["placeholder",4],["insert_before",1,4,2],["remove_attr",1,"class"]])", R"(<div><!---->Hi<svg></svg></div>)"},
+      {R"([["create",5,"p",""],["replace",3,5],["set_inner_html",5,"<b>x</b>"]])",
+       R"(<div><!---->Hi<p><b>x</b></p></div>)"},
+      // Node 2 goes with its parent: it cannot come back, and a bad operation costs only itself.
+      {R"([["remove",1],["append",0,2],["bogus",7],["create",6,"span",""],["append",0,6]])", R"(<span></span>)"},
+  };
+  for (const Step& step : steps) {
+    apply(json::parse(step.batch));
+    EXPECT_EQ(main_html(), step.html) << step.batch;
+  }
+
+  apply(json::parse(R"([["create",8,"svg","http://www.w3.org/2000/svg"],["append",0,8],
+                        ["create",7,"input",""],["append",0,7],["set_prop",7,"value","typed"],["set_prop",7,"disabled",true]])"));
+  EXPECT_EQ(window_->eval(R"(const input = document.querySelector('input');
+                             return [input.value, input.disabled, document.querySelector('svg').namespaceURI];)"),
+            json::parse(R"(["typed", true, "http://www.w3.org/2000/svg"])"));
+}
+
+TEST_F(ShellWindow, ManagesHeadAndRootAttributeAndServesOnlyTheAssetFolder) {
+  window_->eval(R"(__quilora.setHead({"title": "First", "nodes": [
+                     ["meta", {"name": "description", "content": "d"}],
+                     ["link", {"rel": "stylesheet", "href": "/style.css"}],
+                     ["script", {"src": "/evil.js"}]]});
+                   __quilora.setRootAttribute("data-theme", "dark");
+                   return null;)");
+  ASSERT_TRUE(window_->wait_until("getComputedStyle(document.body).backgroundColor === 'rgb(1, 2, 3)'"));
+  EXPECT_EQ(window_->eval(R"(return [document.title, document.querySelector('meta[name=description]').content,
+                                     document.head.querySelectorAll('script').length,
+                                     document.documentElement.getAttribute('data-theme')];)"),
+            json::parse(R"(["First", "d", 0, "dark"])"));
+
+  window_->eval(R"(__quilora.setHead({"title": null, "nodes": [["meta", {"name": "robots", "content": "x"}]]});
+                   __quilora.setRootAttribute("data-theme", null); return null;)");
+  window_->settle();
+  EXPECT_EQ(window_->eval(R"(return [document.title, document.head.querySelectorAll('meta[name=description], link').length,
+                                     document.head.querySelectorAll('meta[name=robots]').length,
+                                     document.documentElement.hasAttribute('data-theme')];)"),
+            json::parse(R"(["", 0, 1, false])"));
+
+  const json served = window_->eval(R"(
+      const probe = async (path) => { const r = await fetch(path); return [r.status, r.headers.get('content-type')]; };
+      return [await probe('/style.css'), await probe('/missing.css'), await probe('/..%2fsecret.txt'),
+              await probe('/escape.css')];)");
+  EXPECT_EQ(served, json::parse(R"([[200, "text/css; charset=utf-8"], [404, "text/plain; charset=utf-8"],
+                                    [404, "text/plain; charset=utf-8"], [404, "text/plain; charset=utf-8"]])"));
+}
+
+TEST_F(ShellWindow, DelegatesEventsAndNeverFollowsLinksOrSubmitsForms) {
+  apply(json::parse(R"([
+      ["create",1,"div",""],["append",0,1],
+      ["create",2,"a",""],["set_attr",2,"href","/next"],["append",1,2],
+      ["create",3,"span",""],["append",2,3],["text",4,"Go"],["append",3,4],
+      ["create",5,"input",""],["append",0,5],
+      ["create",6,"input",""],["set_attr",6,"type","checkbox"],["append",0,6],
+      ["create",7,"form",""],["append",0,7],["create",8,"button",""],["append",7,8],
+      ["create",9,"a",""],["set_attr",9,"href","https://example.com/"],["append",0,9],
+      ["create",10,"div",""],["append",0,10],["set_inner_html",10,"<i>inner</i>"],
+      ["listen",1,"click"],["listen",5,"input"],["listen",5,"keydown"],["listen",6,"change"],
+      ["listen",7,"submit"],["listen",10,"click"],["listen",5,"focus"]])"));
+  window_->eval(R"(
+      window.marker = 42;
+      window.prevented = [];
+      for (const type of ['click', 'submit']) {
+        document.addEventListener(type, (e) => prevented.push(e.target.localName + ':' + e.defaultPrevented));
+      }
+      document.querySelector('span').click();
+      const text = document.querySelectorAll('input')[0];
+      text.focus();
+      text.value = 'abc';
+      text.dispatchEvent(new Event('input', {bubbles: true}));
+      text.dispatchEvent(new KeyboardEvent('keydown', {key: 'Enter', bubbles: true}));
+      document.querySelectorAll('input')[1].click();
+      document.querySelector('button').click();
+      document.querySelector('a[href^=https]').click();
+      document.querySelector('i').click();
+      return null;)");
+
+  const json expected = json::parse(R"([
+      {"kind":"event","type":"click","target":3,"value":null,"checked":null,"key":null},
+      {"kind":"event","type":"focus","target":5,"value":"","checked":null,"key":null},
+      {"kind":"event","type":"input","target":5,"value":"abc","checked":null,"key":null},
+      {"kind":"event","type":"keydown","target":5,"value":"abc","checked":null,"key":"Enter"},
+      {"kind":"event","type":"change","target":6,"value":"on","checked":true,"key":null},
+      {"kind":"event","type":"submit","target":7,"value":null,"checked":null,"key":null},
+      {"kind":"event","type":"click","target":10,"value":null,"checked":null,"key":null}])");
+  EXPECT_EQ(page_events(expected.size()), expected);
+  EXPECT_EQ(window_->request({{"op", "messages"}}).at(0), json::parse(R"({"kind":"ready"})"));
+
+  // The page itself refuses to follow links and submit forms; nothing else is prevented.
+  EXPECT_EQ(window_->eval("return prevented;"),
+            json::parse(R"(["span:true", "input:false", "button:false", "form:true", "a:true", "i:false"])"));
+  window_->settle();
+  EXPECT_EQ(window_->eval("return [window.marker, location.href];"), json::parse(R"([42, "quilora://app/"])"));
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+#include "platform/shell/page_template.hpp"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/shell/window.hpp"
+
+using platform::shell::interpreter_script;
+using platform::shell::page_call_script;
+using platform::shell::page_template;
+
+namespace {
+
+std::size_t count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+}  // namespace
+
+TEST(PageTemplate, HoldsViewportRootAndTheWholeInterpreter) {
+  const std::string page = page_template();
+  EXPECT_NE(page.find("<meta name=\"viewport\""), std::string::npos);
+  EXPECT_EQ(count(page, "<div id=\"main\"></div>"), 1u);
+  EXPECT_NE(page.find(std::string(interpreter_script())), std::string::npos);
+  EXPECT_GT(interpreter_script().size(), 1000u);
+  // An inline script ends at the first "</script": the interpreter must never contain one.
+  EXPECT_EQ(count(page, "</script"), 1u);
+}
+
+TEST(PageCall, PassesArgumentsAsJsonNeverAsCode) {
+  nlohmann::json batch = nlohmann::json::array({nlohmann::json::array({"text", 1, "\");alert(1);</script>"})});
+  EXPECT_EQ(page_call_script("apply", nlohmann::json::array({batch})),
+            R"(void __quilora.apply([["text",1,"\");alert(1);</script>"]]);)");
+  EXPECT_EQ(page_call_script("setRootAttribute", nlohmann::json::array({"data-theme", nullptr})),
+            R"(void __quilora.setRootAttribute("data-theme",null);)");
+  // Bytes that are not UTF-8 are replaced instead of throwing.
+  EXPECT_EQ(page_call_script("f", nlohmann::json::array({std::string("a\xff")})), "void __quilora.f(\"a\xEF\xBF\xBD\");");
+}
