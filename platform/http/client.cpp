@@ -1,0 +1,110 @@
+#include "platform/http/client.hpp"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "platform/async/delivery.hpp"
+#include "platform/http/transfer_set.hpp"
+
+namespace platform::http {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The thread that drives every fetch() in flight.
+class AsyncDriver {
+ public:
+  AsyncDriver() : thread_([this] { run(); }) {}
+  ~AsyncDriver() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    transfers_.wakeup();
+    thread_.join();
+  }
+
+  void submit(std::unique_ptr<Transfer> transfer, TransferSet::Done done,
+              TransferSet::AbortFlag abort) {
+    {
+      std::lock_guard lock(mutex_);
+      incoming_.push_back({std::move(transfer), std::move(done), std::move(abort)});
+    }
+    transfers_.wakeup();
+  }
+
+  void wakeup() { transfers_.wakeup(); }
+
+ private:
+  struct Incoming {
+    std::unique_ptr<Transfer> transfer;
+    TransferSet::Done done;
+    TransferSet::AbortFlag abort;
+  };
+
+  void run() {
+    for (;;) {
+      std::deque<Incoming> batch;
+      {
+        std::lock_guard lock(mutex_);
+        if (stopping_) return;
+        batch.swap(incoming_);
+      }
+      for (auto& in : batch)
+        transfers_.add(std::move(in.transfer), std::move(in.done), std::move(in.abort));
+      transfers_.step(transfers_.empty() ? 1000ms : 250ms);
+    }
+  }
+
+  std::mutex mutex_;
+  std::deque<Incoming> incoming_;
+  bool stopping_ = false;
+  TransferSet transfers_;  // touched by the driver thread only (wakeup excepted)
+  std::thread thread_;
+};
+
+AsyncDriver& driver() {
+  static AsyncDriver instance;
+  return instance;
+}
+
+}  // namespace
+
+Result perform(Request request, std::stop_token stop) {
+  auto created = Transfer::create(std::move(request));
+  if (!created) return Result(platform::unexpected(std::move(created).error()));
+
+  std::optional<Result> outcome;
+  auto abort = std::make_shared<std::atomic<bool>>(false);
+  TransferSet set;
+  set.add(std::move(created).value(), [&outcome](Result r) { outcome.emplace(std::move(r)); }, abort);
+  std::stop_callback on_stop(stop, [&] {
+    abort->store(true, std::memory_order_release);
+    set.wakeup();
+  });
+  while (!outcome) set.step(1000ms);
+  return std::move(*outcome);
+}
+
+platform::async::Task<Result> fetch(Request request) {
+  using platform::async::Delivery;
+  co_return co_await platform::async::deliver_to_ui<Result>(
+      [&request](std::shared_ptr<Delivery<Result>> delivery) {
+        auto created = Transfer::create(std::move(request));
+        if (!created) {
+          delivery->deliver(Result(platform::unexpected(std::move(created).error())));
+          return;
+        }
+        auto abort = std::make_shared<std::atomic<bool>>(false);
+        delivery->on_cancel([abort] {
+          abort->store(true, std::memory_order_release);
+          driver().wakeup();
+        });
+        driver().submit(std::move(created).value(),
+                        [delivery](Result r) { delivery->deliver(std::move(r)); }, abort);
+      });
+}
+
+}  // namespace platform::http

@@ -1,0 +1,24 @@
+#include "platform/http/error.hpp"
+
+namespace platform::http {
+
+std::string Error::message() const {
+  switch (kind) {
+    case ErrorKind::Builder:
+      return "builder error";
+    case ErrorKind::BuilderForUrl:
+      return "builder error for url (" + url + ")";
+    case ErrorKind::Send:
+      return "error sending request for url (" + url + ")";
+    case ErrorKind::Redirect:
+      return "error following redirect for url (" + url + ")";
+    case ErrorKind::Body:
+    case ErrorKind::BodyTooLarge:
+      return "request or response body error";
+    case ErrorKind::Cancelled:
+      return "request cancelled";
+  }
+  return "request error";
+}
+
+}  // namespace platform::http

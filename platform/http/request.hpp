@@ -1,0 +1,40 @@
+#pragma once
+// One HTTP request as the caller describes it. The transport reads `url` with the WHATWG
+// rules, adds "accept: */*" and the host, and sends nothing else of its own (no user agent,
+// no accept-encoding, no cookies).
+
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform::http {
+
+using Headers = std::vector<std::pair<std::string, std::string>>;
+
+struct Deadlines {
+  // The whole call, from the first connection to the last body byte.
+  std::optional<std::chrono::milliseconds> total;
+  // From the start until the final answer's head has arrived (redirects included).
+  std::optional<std::chrono::milliseconds> head;
+  // From the final head until the last body byte.
+  std::optional<std::chrono::milliseconds> body;
+};
+
+struct Request {
+  std::string method = "GET";
+  std::string url;
+  Headers headers;  // names and values as sent; validated before anything goes out
+  std::optional<std::string> body;  // sent with its length; content-type comes from headers
+
+  Deadlines deadlines;
+  std::size_t max_body_bytes = 16 * 1024 * 1024;
+  int max_redirects = 10;
+  // Whether authorization (and cookie) headers follow a redirect to another scheme, host
+  // or port.
+  bool keep_credentials_across_origins = false;
+};
+
+}  // namespace platform::http

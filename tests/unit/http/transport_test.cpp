@@ -1,0 +1,282 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "platform/async/async.hpp"
+#include "platform/http/client.hpp"
+#include "platform/http/reason_phrase.hpp"
+#include "tools/mock_marketplace/scriptable/scriptable_server.hpp"
+
+namespace platform::http {
+namespace {
+
+using namespace std::chrono_literals;
+using quilora::mock::CannedResponse;
+using quilora::mock::ScriptableServer;
+
+Request get(std::string url) {
+  Request r;
+  r.url = std::move(url);
+  r.deadlines.total = 10s;
+  return r;
+}
+
+// A port on 127.0.0.1 where nothing listens.
+std::uint16_t closed_port() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  ::close(fd);
+  return ntohs(addr.sin_port);
+}
+
+TEST(Transport, SendsOnlyTheHeadersItIsGiven) {
+  ScriptableServer server;
+  server.on("GET", "/plain", CannedResponse::json(200, "[1]"));
+  server.on("PUT", "/put", CannedResponse::json(201, "{}"));
+
+  auto got = perform(get(server.base_url() + "/plain?x=1"));
+  ASSERT_TRUE(got) << got.error().message();
+  EXPECT_EQ(got->status, 200);
+  EXPECT_EQ(got->body, "[1]");
+
+  Request put = get(server.base_url() + "/put");
+  put.method = "PUT";
+  put.headers = {{"content-type", "application/json"}, {"authorization", "Bearer t\xC3\xA9"}};
+  put.body = "{\"a\":1}";
+  ASSERT_TRUE(perform(put));
+
+  const auto reqs = server.requests();
+  ASSERT_EQ(reqs.size(), 2u);
+  EXPECT_EQ(reqs[0].request_line(), "GET /plain?x=1 HTTP/1.1");
+  EXPECT_EQ(reqs[0].header("accept"), "*/*");
+  EXPECT_EQ(reqs[0].header("host"), "127.0.0.1:" + std::to_string(server.port()));
+  for (const char* absent : {"user-agent", "accept-encoding", "cookie", "content-type",
+                             "content-length", "expect", "authorization"})
+    EXPECT_FALSE(reqs[0].has_header(absent)) << absent;
+  EXPECT_EQ(reqs[0].headers.size(), 2u);
+
+  EXPECT_EQ(reqs[1].request_line(), "PUT /put HTTP/1.1");
+  EXPECT_EQ(reqs[1].header("content-type"), "application/json");
+  EXPECT_EQ(reqs[1].header("content-length"), "7");
+  EXPECT_EQ(reqs[1].header("authorization"), "Bearer t\xC3\xA9");
+  EXPECT_FALSE(reqs[1].has_header("expect"));
+  EXPECT_EQ(reqs[1].body, "{\"a\":1}");
+}
+
+TEST(Transport, FailuresFallIntoTheirClasses) {
+  ScriptableServer server;
+  server.on("GET", "/close", CannedResponse::close_early());
+  server.on("GET", "/slow-head", CannedResponse::json(200, "{}").with_delay(5s));
+  server.on("GET", "/stall", CannedResponse::stalled_body(200, "{\"partial\":"));
+  server.on("GET", "/stall404", CannedResponse::stalled_body(404, "nope"));
+  server.on("GET", "/big", CannedResponse::json(200, std::string(2000, 'x')));
+  const std::string base = server.base_url();
+
+  struct Case {
+    std::string name;
+    Request request;
+    ErrorKind kind;
+    std::string message;
+    std::optional<int> status;
+  };
+  auto with = [](Request r, auto change) {
+    change(r);
+    return r;
+  };
+  const std::string refused = "http://127.0.0.1:" + std::to_string(closed_port()) + "/x";
+  const Case cases[] = {
+      {"refused", get(refused), ErrorKind::Send, "error sending request for url (" + refused + ")", {}},
+      {"relative", get("/api/v1/x"), ErrorKind::Builder, "builder error", {}},
+      {"empty", get(""), ErrorKind::Builder, "builder error", {}},
+      {"ftp", get("ftp://h/a b"), ErrorKind::BuilderForUrl, "builder error for url (ftp://h/a%20b)", {}},
+      {"no host", get("localhost:3000/x"), ErrorKind::BuilderForUrl,
+       "builder error for url (localhost:3000/x)", {}},
+      {"line feed in header",
+       with(get(base + "/x"), [](Request& r) { r.headers = {{"authorization", "Bearer a\nb"}}; }),
+       ErrorKind::Builder, "builder error", {}},
+      {"DEL in header",
+       with(get(base + "/x"), [](Request& r) { r.headers = {{"authorization", "a\x7F"}}; }),
+       ErrorKind::Builder, "builder error", {}},
+      {"closed without answer", get(base + "/close"), ErrorKind::Send,
+       "error sending request for url (" + base + "/close)", {}},
+      {"head too late",
+       with(get(base + "/slow-head"), [](Request& r) { r.deadlines.total = 300ms; }),
+       ErrorKind::Send, "error sending request for url (" + base + "/slow-head)", {}},
+      {"body stalls past total",
+       with(get(base + "/stall"), [](Request& r) { r.deadlines.total = 300ms; }),
+       ErrorKind::Body, "request or response body error", 200},
+      {"body stalls past its own deadline",
+       with(get(base + "/stall404"),
+            [](Request& r) {
+              r.deadlines = {};
+              r.deadlines.head = 5s;
+              r.deadlines.body = 200ms;
+            }),
+       ErrorKind::Body, "request or response body error", 404},
+      {"body over cap", with(get(base + "/big"), [](Request& r) { r.max_body_bytes = 1000; }),
+       ErrorKind::BodyTooLarge, "request or response body error", 200},
+  };
+  for (const auto& c : cases) {
+    const auto started = std::chrono::steady_clock::now();
+    auto got = perform(c.request);
+    ASSERT_FALSE(got) << c.name;
+    EXPECT_EQ(got.error().kind, c.kind) << c.name << ": " << got.error().detail;
+    EXPECT_EQ(got.error().message(), c.message) << c.name;
+    EXPECT_EQ(got.error().status, c.status) << c.name;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 4s) << c.name;
+  }
+  // Nothing reached the server for the requests refused before sending.
+  for (const auto& r : server.requests()) EXPECT_NE(r.path(), "/x");
+}
+
+TEST(Transport, FollowsUpToTenRedirectsAndNamesTheEleventh) {
+  ScriptableServer server;
+  server.redirect_chain("/ten/", 10, CannedResponse::json(200, "\"end\""));
+  server.redirect_chain("/eleven/", 11, CannedResponse::json(200, "\"end\""));
+  auto ok = perform(get(server.base_url() + "/ten/0"));
+  ASSERT_TRUE(ok) << ok.error().message();
+  EXPECT_EQ(ok->body, "\"end\"");
+  EXPECT_EQ(ok->url, server.base_url() + "/ten/10");
+
+  auto too_many = perform(get(server.base_url() + "/eleven/0"));
+  ASSERT_FALSE(too_many);
+  EXPECT_EQ(too_many.error().message(),
+            "error following redirect for url (" + server.base_url() + "/eleven/11)");
+  EXPECT_EQ(server.request_count(), 11u + 11u);
+}
+
+TEST(Transport, RedirectsRewriteMethodsAndDropCredentialsAcrossOrigins) {
+  ScriptableServer first;
+  ScriptableServer other;
+  other.otherwise(CannedResponse::json(200, "{}"));
+  first.on("POST", "/see-other", CannedResponse::redirect(303, "/landing"));
+  first.on("POST", "/temporary", CannedResponse::redirect(307, "/landing"));
+  first.on("GET", "/away", CannedResponse::redirect(302, other.base_url() + "/there"));
+  first.otherwise(CannedResponse::json(200, "{}"));
+
+  auto post = [&](const std::string& path) {
+    Request r = get(first.base_url() + path);
+    r.method = "POST";
+    r.body = "{\"k\":1}";
+    r.headers = {{"content-type", "application/json"}, {"authorization", "Bearer tok"}};
+    return r;
+  };
+  ASSERT_TRUE(perform(post("/see-other")));
+  ASSERT_TRUE(perform(post("/temporary")));
+  Request away = get(first.base_url() + "/away");
+  away.headers = {{"authorization", "Bearer tok"}};
+  ASSERT_TRUE(perform(away));
+
+  const auto reqs = first.requests();
+  ASSERT_EQ(reqs.size(), 5u);
+  EXPECT_EQ(reqs[1].request_line(), "GET /landing HTTP/1.1");  // 303: bodiless GET
+  EXPECT_TRUE(reqs[1].body.empty());
+  EXPECT_FALSE(reqs[1].has_header("content-type"));
+  EXPECT_EQ(reqs[1].header("authorization"), "Bearer tok");  // same origin keeps it
+  EXPECT_EQ(reqs[3].request_line(), "POST /landing HTTP/1.1");  // 307: method and body kept
+  EXPECT_EQ(reqs[3].body, "{\"k\":1}");
+
+  const auto there = other.requests();
+  ASSERT_EQ(there.size(), 1u);
+  EXPECT_EQ(there[0].path(), "/there");
+  EXPECT_FALSE(there[0].has_header("authorization"));  // another port: token dropped
+}
+
+TEST(Transport, ProxiesComeFromUpperOrLowerCaseVariables) {
+  ScriptableServer proxy;
+  proxy.otherwise(CannedResponse::json(200, "{}"));
+  for (const char* var : {"HTTP_PROXY", "http_proxy", "ALL_PROXY"}) {
+    for (const char* v : {"HTTP_PROXY", "http_proxy", "ALL_PROXY", "all_proxy", "NO_PROXY",
+                          "no_proxy"})
+      ::unsetenv(v);
+    ::setenv(var, proxy.base_url().c_str(), 1);
+    auto got = perform(get("http://marketplace.invalid:3000/api/v1/x"));
+    EXPECT_TRUE(got) << var << ": " << got.error().detail;
+    ::unsetenv(var);
+  }
+  const auto reqs = proxy.requests();
+  ASSERT_EQ(reqs.size(), 3u);
+  for (const auto& r : reqs) EXPECT_EQ(r.target, "http://marketplace.invalid:3000/api/v1/x");
+
+  // NO_PROXY sends the request around the proxy.
+  ScriptableServer direct;
+  direct.otherwise(CannedResponse::json(200, "{}"));
+  ::setenv("HTTP_PROXY", proxy.base_url().c_str(), 1);
+  ::setenv("NO_PROXY", "127.0.0.1", 1);
+  EXPECT_TRUE(perform(get(direct.base_url() + "/d")));
+  ::unsetenv("HTTP_PROXY");
+  ::unsetenv("NO_PROXY");
+  EXPECT_EQ(direct.request_count(), 1u);
+  EXPECT_EQ(proxy.request_count(), 3u);
+}
+
+TEST(Transport, PerformStopsWhenAsked) {
+  ScriptableServer server;
+  server.on("GET", "/stall", CannedResponse::stalled_body(200, "{"));
+  std::stop_source stop;
+  std::thread stopper([&] {
+    server.wait_for_requests(1, 5s);
+    stop.request_stop();
+  });
+  auto got = perform(get(server.base_url() + "/stall"), stop.get_token());
+  stopper.join();
+  ASSERT_FALSE(got);
+  EXPECT_EQ(got.error().kind, ErrorKind::Cancelled);
+  EXPECT_TRUE(server.wait_for_open_connections(0, 5s));
+}
+
+TEST(Fetch, ResumesOnTheUiThreadAndIsAbortedWithItsTask) {
+  using namespace platform::async;
+  ScriptableServer server;
+  server.on("GET", "/ok", CannedResponse::json(200, "{\"v\":1}"));
+  server.on("GET", "/stall", CannedResponse::stalled_body(200, "{"));
+
+  const auto ui = std::this_thread::get_id();
+  auto ok = block_on([](std::string url, std::thread::id ui) -> Task<std::string> {
+    auto r = co_await fetch(get(std::move(url)));
+    EXPECT_EQ(std::this_thread::get_id(), ui);
+    co_return r ? r->body : r.error().message();
+  }(server.base_url() + "/ok", ui));
+  EXPECT_EQ(ok, "{\"v\":1}");
+
+  bool delivered = false;
+  {
+    TaskGroup group;
+    group.spawn([](std::string url, bool& delivered) -> Task<void> {
+      (void)co_await fetch(get(std::move(url)));
+      delivered = true;
+    }(server.base_url() + "/stall", delivered));
+    ASSERT_TRUE(server.wait_for_requests(2, 5s));
+    EXPECT_EQ(server.open_connections(), 1u);
+  }
+  // The connection closes promptly, long before the 10-second limit.
+  EXPECT_TRUE(server.wait_for_open_connections(0, 2s));
+  run_until_idle();
+  EXPECT_FALSE(delivered);
+  EXPECT_EQ(outstanding_work_count(), 0u);
+}
+
+TEST(ReasonPhrase, ComesFromTheRegistry) {
+  EXPECT_EQ(reason_phrase(404), "Not Found");
+  EXPECT_EQ(reason_phrase(500), "Internal Server Error");
+  EXPECT_EQ(reason_phrase(203), "Non-Authoritative Information");
+  EXPECT_EQ(reason_phrase(422), "Unprocessable Content");
+  EXPECT_EQ(reason_phrase(599), std::nullopt);
+  EXPECT_EQ(reason_phrase(306), std::nullopt);
+}
+
+}  // namespace
+}  // namespace platform::http
