@@ -76,6 +76,8 @@ class Scope {
   std::optional<Signal<std::optional<std::string>>> boundary;
 
   async::TaskGroup& task_group();
+  // A load's first run started (+1) or ended (-1); the scope is suspended while any is pending.
+  void add_pending_load(int delta);
   const std::shared_ptr<void>* find_context(std::type_index type) const;
 };
 
