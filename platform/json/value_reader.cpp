@@ -35,7 +35,10 @@ bool read_float(Cursor& c, double& out) {
   Number n;
   if (!c.number(n)) return false;
   switch (n.kind) {
-    case Number::Kind::unsigned_int: out = static_cast<double>(n.unsigned_value); break;
+    case Number::Kind::unsigned_int:
+      out = static_cast<double>(n.unsigned_value);
+      if (n.literal.front() == '-') out = -out;  // "-0" keeps its sign as a double
+      break;
     case Number::Kind::negative_int: out = static_cast<double>(n.negative_value); break;
     case Number::Kind::big_int: {
       const char* end = n.literal.data() + n.literal.size();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -71,6 +72,7 @@ TEST(ReadFloat, TakesAnyNumber) {
   EXPECT_EQ(*read<double>("0.1"), 0.1);
   EXPECT_EQ(*read<double>("123456789012345678901234567890"), 1.2345678901234568e29);
   EXPECT_EQ(*read<double>("1e-400"), 0.0);
+  EXPECT_TRUE(std::signbit(*read<double>("-0")));
   EXPECT_EQ(error_of<double>("1e400"), "number out of range at line 1 column 5");
   EXPECT_EQ(error_of<double>(R"("4")"), R"(invalid type: string "4", expected f64 at line 1 column 3)");
 }

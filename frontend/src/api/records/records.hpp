@@ -1,6 +1,7 @@
 #pragma once
 // Every record the marketplace server answers with, each with its JSON field table.
 // Read one with platform::json::read<T>(body); lists with read<std::vector<T>>(body).
+// The readers are built once, in the target quilora_records: link it.
 
 #include "frontend/src/api/records/admin.hpp"
 #include "frontend/src/api/records/auth.hpp"
