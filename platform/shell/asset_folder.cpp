@@ -28,7 +28,7 @@ fs::path find_asset_folder(const fs::path& exe_folder) {
     const fs::path assets = candidate / "assets";
     if (fs::is_directory(assets, ec)) return assets;
   }
-  return exe_folder;
+  return exe_folder / "assets";
 }
 
 namespace {

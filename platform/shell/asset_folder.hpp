@@ -12,9 +12,10 @@ namespace platform::shell {
 // The folder holding the running executable (from /proc/self/exe); empty when it cannot be read.
 std::filesystem::path executable_folder();
 
-// The asset folder for an executable living in `exe_folder`: the first folder (by name) inside
-// "lib" beside `exe_folder` that holds an "assets" folder, that "assets" folder; else `exe_folder`.
-// "Beside" means a sibling: for /opt/q/bin it looks in /opt/q/lib/*/assets.
+// The asset folder for an executable living in `exe_folder`: the "assets" folder of the first
+// folder (by name) inside the "lib" folder beside `exe_folder` that holds one (an installed
+// /usr/bin/quilora finds /usr/lib/quilora/assets); else the "assets" folder in `exe_folder` itself
+// (a build tree). Never `exe_folder` as such: the page must not see the program's other files.
 std::filesystem::path find_asset_folder(const std::filesystem::path& exe_folder);
 
 enum class AssetError { NotFound };

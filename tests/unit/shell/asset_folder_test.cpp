@@ -36,15 +36,16 @@ void write(const fs::path& file, const std::string& text) {
   std::ofstream(file, std::ios::binary) << text;
 }
 
-TEST(AssetFolder, UsesFirstLibFolderHoldingAssetsElseTheExecutableFolder) {
+TEST(AssetFolder, UsesFirstLibFolderHoldingAssetsElseTheOneBesideTheExecutable) {
   TempDir tmp;
   const fs::path bin = tmp.path() / "bin";
   fs::create_directories(bin);
-  EXPECT_EQ(find_asset_folder(bin), bin) << "no lib folder";
+  EXPECT_EQ(find_asset_folder(bin), bin / "assets") << "no lib folder";
 
   fs::create_directories(tmp.path() / "lib" / "aaa");           // no assets inside
   write(tmp.path() / "lib" / "bbb" / "assets", "not a folder");  // a file named assets
-  EXPECT_EQ(find_asset_folder(bin), bin);
+  fs::create_directories(tmp.path() / "lib" / "assets");          // not inside a folder of lib
+  EXPECT_EQ(find_asset_folder(bin), bin / "assets");
 
   fs::create_directories(tmp.path() / "lib" / "zzz" / "assets");
   fs::create_directories(tmp.path() / "lib" / "ccc" / "assets");
