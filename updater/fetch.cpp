@@ -1,0 +1,49 @@
+#include "updater/fetch.hpp"
+
+#include "platform/http/client.hpp"
+#include "platform/http/reason_phrase.hpp"
+
+namespace quilora::updater {
+namespace {
+
+namespace http = platform::http;
+
+std::string status_error(int status, const std::string& url) {
+  const std::string_view reason = http::reason_phrase(status).value_or("<unknown status code>");
+  const char* kind = status < 500 ? "HTTP status client error" : "HTTP status server error";
+  return std::string(kind) + " (" + std::to_string(status) + " " + std::string(reason) +
+         ") for url (" + url + ")";
+}
+
+bool is_error_status(int status) { return status >= 400 && status <= 599; }
+
+std::string transport_error_text(const http::Error& error) {
+  // An error status decides even when its body then failed: the body was never wanted.
+  if (error.status && is_error_status(*error.status)) return status_error(*error.status, error.url);
+  // The transport marks a passed deadline this way; for the body that is a decoding failure.
+  if (error.kind == http::ErrorKind::Body && error.detail == "operation timed out") {
+    return "error decoding response body";
+  }
+  return error.message();
+}
+
+}  // namespace
+
+platform::Expected<std::string, UpdateError> fetch(std::string_view url, std::size_t max_body_bytes,
+                                                   const FetchDeadlines& deadlines) {
+  http::Request request;
+  request.method = "GET";
+  request.url = std::string(url);
+  request.deadlines.head = deadlines.head;
+  request.deadlines.body = deadlines.body;
+  request.max_body_bytes = max_body_bytes;
+
+  http::Result result = http::perform(std::move(request));
+  if (!result) return platform::unexpected(UpdateError::http(transport_error_text(result.error())));
+  if (is_error_status(result->status)) {
+    return platform::unexpected(UpdateError::http(status_error(result->status, result->url)));
+  }
+  return std::move(result->body);
+}
+
+}  // namespace quilora::updater
