@@ -4,7 +4,7 @@
 
 namespace platform::reactive {
 
-void spawn(Task<void> task) {
+void SpawnFn::operator()(Task<void> task) const {
   if (detail::Scope* s = detail::current_scope()) {
     s->task_group().spawn(std::move(task));
   } else {

@@ -235,8 +235,12 @@ Signal<T> use_prop_signal(const T& prop) {
 
 // Starts a task owned by the running component (render, effect or handler): when the
 // component goes, the task is destroyed and whatever it awaits is cancelled. Outside a
-// component the task owns itself.
-void spawn(Task<void> task);
+// component the task owns itself. (A function object, so that an unqualified spawn(task)
+// finds this one and not, by argument-dependent lookup, platform::async::spawn.)
+struct SpawnFn {
+  void operator()(Task<void> task) const;
+};
+inline constexpr SpawnFn spawn{};
 
 // ---- the page ----
 
