@@ -37,6 +37,7 @@ TEST(FormatPrice, DollarAndPlainForms) {
   };
   for (const PriceCase& c : cases) {
     EXPECT_EQ(format_price(c.amount, c.currency), c.text) << c.amount << " " << c.currency;
+    EXPECT_EQ(format_price(api::Price{c.amount, c.currency}), c.text);
   }
 }
 
