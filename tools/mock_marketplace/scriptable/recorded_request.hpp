@@ -12,7 +12,7 @@ struct RecordedRequest {
   std::string method;
   std::string target;  // raw, as on the request line
   std::string version;  // "HTTP/1.1"
-  std::vector<std::pair<std::string, std::string>> headers;  // in arrival order, names as sent
+  std::vector<std::pair<std::string, std::string>> headers;  // in arrival order, as sent
   std::string body;
 
   std::string path() const;  // target up to "?"

@@ -20,9 +20,9 @@ constexpr std::size_t kMaxHead = 1 << 20;
 constexpr std::size_t kMaxBody = 64 << 20;
 constexpr auto kReadLimit = 10s;  // a client that never finishes its request is dropped
 
-std::string_view trim(std::string_view s) {
+// Only the white space between the colon and the value goes; the value stays as sent.
+std::string_view trim_leading(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   return s;
 }
 
@@ -52,7 +52,7 @@ bool parse_head(std::string_view head, RecordedRequest& out) {
     rest = end == std::string_view::npos ? "" : rest.substr(end + 2);
     const auto colon = h.find(':');
     if (colon == std::string_view::npos) continue;
-    out.headers.emplace_back(std::string(h.substr(0, colon)), std::string(trim(h.substr(colon + 1))));
+    out.headers.emplace_back(std::string(h.substr(0, colon)), std::string(trim_leading(h.substr(colon + 1))));
   }
   return true;
 }
@@ -108,6 +108,13 @@ void ScriptableServer::redirect_chain(const std::string& prefix, int hops, Canne
     on("*", prefix + std::to_string(i),
        CannedResponse::redirect(status, prefix + std::to_string(i + 1)));
   on("*", prefix + std::to_string(hops), std::move(last));
+}
+
+void ScriptableServer::reset() {
+  std::lock_guard lock(mutex_);
+  routes_.clear();
+  fallback_ = CannedResponse::empty(404);
+  recorded_.clear();
 }
 
 std::vector<RecordedRequest> ScriptableServer::requests() const {

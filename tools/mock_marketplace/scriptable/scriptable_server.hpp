@@ -39,6 +39,9 @@ class ScriptableServer {
   // answers `last`. So `hops` redirects are followed before the last answer.
   void redirect_chain(const std::string& prefix, int hops, CannedResponse last, int status = 302);
 
+  // Forgets every answer and recording (a server shared by several tests).
+  void reset();
+
   std::vector<RecordedRequest> requests() const;
   std::size_t request_count() const;
   // Waits (bounded) until at least n requests were recorded.
