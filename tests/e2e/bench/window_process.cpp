@@ -41,6 +41,7 @@ WindowProcess::WindowProcess(WindowProcessOptions options) {
   spawn.env_removed = {"WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "QUILORA_AUTO_UPDATE"};
   for (auto& [name, value] : options.env) spawn.env_overrides[name] = value;
   try {
+    started_ = std::chrono::steady_clock::now();
     pid_ = spawn_child(spawn);
   } catch (...) {
     ::close(pair[0]);

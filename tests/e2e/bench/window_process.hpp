@@ -47,6 +47,8 @@ class WindowProcess {
 
   std::optional<int> wait_exit(std::chrono::milliseconds timeout);
   pid_t pid() const { return pid_; }
+  // When the program was started (just before its fork).
+  std::chrono::steady_clock::time_point started() const { return started_; }
   const std::filesystem::path& data_home() const { return data_home_; }
   // What the program wrote on stdout and stderr so far.
   std::string output() const;
@@ -56,6 +58,7 @@ class WindowProcess {
   std::filesystem::path scratch_;
   std::filesystem::path data_home_;
   pid_t pid_ = -1;
+  std::chrono::steady_clock::time_point started_;
   int socket_ = -1;
   long long next_id_ = 1;
   std::string buffer_;

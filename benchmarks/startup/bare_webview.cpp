@@ -1,0 +1,47 @@
+// The yardstick for start-up: a bare GTK window with a webview showing a one-line page, set up
+// like the program's (ephemeral data, same size). Writes "shown" on descriptor 3 once the page has
+// painted (two animation frames after load), then runs until killed.
+
+#include <gtk/gtk.h>
+#include <unistd.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr const char* kPage =
+    "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body><p>Hello</p><script>"
+    "requestAnimationFrame(() => requestAnimationFrame(() => "
+    "window.webkit.messageHandlers.bench.postMessage('shown')));"
+    "</script></body></html>";
+
+void on_message(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer) {
+  static bool told = false;
+  if (told) return;
+  told = true;
+  const ssize_t n = write(3, "shown\n", 6);
+  (void)n;
+}
+
+}  // namespace
+
+int main() {
+  setenv("GDK_BACKEND", "x11", 1);
+  gtk_init(nullptr, nullptr);
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_default_size(GTK_WINDOW(window), 1280, 800);
+  WebKitWebsiteDataManager* data = webkit_website_data_manager_new_ephemeral();
+  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  g_signal_connect(content, "script-message-received::bench", G_CALLBACK(on_message), nullptr);
+  webkit_user_content_manager_register_script_message_handler(content, "bench");
+  GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
+                                            content, nullptr));
+  gtk_container_add(GTK_CONTAINER(window), view);
+  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  gtk_widget_show_all(window);
+  webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), kPage, "about:blank");
+  gtk_main();
+  return 0;
+}

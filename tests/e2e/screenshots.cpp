@@ -1,0 +1,80 @@
+// Writes PNG screenshots of the window: the first showing, then one after each click.
+//
+//   e2e_screenshots OUT_DIR [NAME | NAME=SELECTOR]...
+//
+// NAME alone shoots the window as it is; NAME=SELECTOR first clicks the page element that the CSS
+// selector finds (a link, a tab, a button) and waits for the content to be back. With no steps
+// it writes OUT_DIR/home.png. The program runs in a private X server against an in-process demo
+// marketplace (or $API_URL when set).
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "tests/e2e/bench/window_process.hpp"
+#include "tools/mock_marketplace/demo/demo_server.hpp"
+
+namespace {
+
+constexpr const char* kContentShown = "document.getElementById('main').children.length > 0";
+
+void wait_for_content(e2e::WindowProcess& window) {
+  window.settle();
+  if (!window.wait_until(kContentShown, std::chrono::seconds(30))) {
+    std::fprintf(stderr, "warning: the window shows no content after 30 s\n");
+  }
+  window.settle();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s OUT_DIR [NAME | NAME=SELECTOR]...\n", argv[0]);
+    return 2;
+  }
+  const std::filesystem::path out = std::filesystem::absolute(argv[1]);
+  std::filesystem::create_directories(out);
+
+  try {
+    quilora::mock::DemoMarketplace market;
+    std::map<std::string, std::string> env;
+    if (const char* api = std::getenv("API_URL"); api != nullptr && *api != '\0') {
+      env["API_URL"] = api;
+    } else {
+      const auto port = market.start("127.0.0.1", 0);
+      if (!port) {
+        std::fprintf(stderr, "cannot start the demo marketplace: %s\n", port.error().c_str());
+        return 1;
+      }
+      env["API_URL"] = market.base_url();
+    }
+
+    e2e::WindowProcess window({E2E_SCREENSHOT_HOST, env});
+    wait_for_content(window);
+    std::vector<std::string> steps(argv + 2, argv + argc);
+    if (steps.empty()) steps.emplace_back("home");
+    for (const std::string& step : steps) {
+      const auto eq = step.find('=');
+      const std::string name = step.substr(0, eq);
+      if (eq != std::string::npos) {
+        const std::string selector = step.substr(eq + 1);
+        const bool clicked = window.eval("const target = document.querySelector(" + e2e::js_string(selector) +
+                                         "); if (!target) return false; target.click(); return true;")
+                                 .get<bool>();
+        if (!clicked) std::fprintf(stderr, "warning: nothing matches %s\n", selector.c_str());
+        wait_for_content(window);
+      }
+      const auto file = out / (name + ".png");
+      window.snapshot(file);
+      std::printf("%s\n", file.c_str());
+    }
+    window.close();
+    window.wait_exit(std::chrono::seconds(10));
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "screenshots failed: %s\n", error.what());
+    return 1;
+  }
+  return 0;
+}
