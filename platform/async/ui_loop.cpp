@@ -47,7 +47,10 @@ OutstandingWork& OutstandingWork::operator=(OutstandingWork&& other) noexcept {
 OutstandingWork::~OutstandingWork() { finish(); }
 
 void OutstandingWork::finish() noexcept {
-  if (std::exchange(active_, false)) g_outstanding.fetch_sub(1, std::memory_order_acq_rel);
+  if (!std::exchange(active_, false)) return;
+  // Work may end off the UI thread without a post; wake run_until_idle's wait to recheck.
+  if (g_outstanding.fetch_sub(1, std::memory_order_acq_rel) == 1)
+    g_main_context_wakeup(g_main_context_default());
 }
 
 std::size_t outstanding_work_count() noexcept {

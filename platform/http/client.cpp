@@ -26,11 +26,11 @@ class AsyncDriver {
     thread_.join();
   }
 
-  void submit(std::unique_ptr<Transfer> transfer, TransferSet::Done done,
-              TransferSet::AbortFlag abort) {
+  // The transfer is built on the driver thread too, so the UI thread only queues.
+  void submit(Request request, TransferSet::Done done, TransferSet::AbortFlag abort) {
     {
       std::lock_guard lock(mutex_);
-      incoming_.push_back({std::move(transfer), std::move(done), std::move(abort)});
+      incoming_.push_back({std::move(request), std::move(done), std::move(abort)});
     }
     transfers_.wakeup();
   }
@@ -39,7 +39,7 @@ class AsyncDriver {
 
  private:
   struct Incoming {
-    std::unique_ptr<Transfer> transfer;
+    Request request;
     TransferSet::Done done;
     TransferSet::AbortFlag abort;
   };
@@ -52,8 +52,15 @@ class AsyncDriver {
         if (stopping_) return;
         batch.swap(incoming_);
       }
-      for (auto& in : batch)
-        transfers_.add(std::move(in.transfer), std::move(in.done), std::move(in.abort));
+      for (auto& in : batch) {
+        if (in.abort->load(std::memory_order_acquire)) continue;  // gone before it started
+        auto created = Transfer::create(std::move(in.request));
+        if (!created) {
+          in.done(Result(platform::unexpected(std::move(created).error())));
+          continue;
+        }
+        transfers_.add(std::move(created).value(), std::move(in.done), std::move(in.abort));
+      }
       transfers_.step(transfers_.empty() ? 1000ms : 250ms);
     }
   }
@@ -92,17 +99,12 @@ platform::async::Task<Result> fetch(Request request) {
   using platform::async::Delivery;
   co_return co_await platform::async::deliver_to_ui<Result>(
       [&request](std::shared_ptr<Delivery<Result>> delivery) {
-        auto created = Transfer::create(std::move(request));
-        if (!created) {
-          delivery->deliver(Result(platform::unexpected(std::move(created).error())));
-          return;
-        }
         auto abort = std::make_shared<std::atomic<bool>>(false);
         delivery->on_cancel([abort] {
           abort->store(true, std::memory_order_release);
           driver().wakeup();
         });
-        driver().submit(std::move(created).value(),
+        driver().submit(std::move(request),
                         [delivery](Result r) { delivery->deliver(std::move(r)); }, abort);
       });
 }

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -161,6 +162,8 @@ void ScriptableServer::accept_loop() {
     if (::poll(&p, 1, 50) <= 0) continue;
     const int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) continue;
+    const int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     std::lock_guard lock(mutex_);
     ++open_;
     std::erase_if(connections_, [](Connection& c) {
@@ -257,7 +260,7 @@ void ScriptableServer::serve(int fd) {
   const std::size_t declared =
       answer.body.size() + (answer.mode == CannedResponse::Mode::StallBody ? 1024 : 0);
   head += "Content-Length: " + std::to_string(declared) + "\r\nConnection: close\r\n\r\n";
-  if (!send_all(fd, head) || !send_all(fd, answer.body)) return done();
+  if (!send_all(fd, head + answer.body)) return done();
   if (answer.mode == CannedResponse::Mode::StallBody) {
     // Hold the connection open until the client gives up or the server stops.
     sleep_unless_stopping(std::chrono::hours(1), fd);
