@@ -392,15 +392,21 @@ void RuntimeCore::patch_children(VNode& host, std::vector<Element>&& news, DomPo
   std::vector<char> used(m, 0);
 
   // Match: keyed children by key, the others by their order among the unkeyed.
+  // Children that stay where they were (the usual case) match without a lookup.
+  int same = 0;
+  while (same < n && same < m && olds[same]->key == news[same].key() && compatible(*olds[same], news[same])) {
+    source[same] = same;
+    used[same] = 1;
+    ++same;
+  }
   std::unordered_map<std::string, int> keyed;
   std::vector<int> unkeyed;
-  unkeyed.reserve(m);
-  for (int j = 0; j < m; ++j) {
+  for (int j = same; j < m; ++j) {
     if (olds[j]->key) keyed.emplace(*olds[j]->key, j);
     else unkeyed.push_back(j);
   }
   std::size_t next_unkeyed = 0;
-  for (int i = 0; i < n; ++i) {
+  for (int i = same; i < n; ++i) {
     const auto& k = news[i].key();
     int j = -1;
     if (k) {
@@ -418,19 +424,21 @@ void RuntimeCore::patch_children(VNode& host, std::vector<Element>&& news, DomPo
     if (!used[j]) remove_node(std::move(olds[j]));
   }
 
-  const std::vector<char> stay = longest_increasing(source);
+  const bool in_order = same == n;
+  const std::vector<char> stay = in_order ? std::vector<char>() : longest_increasing(source);
   std::vector<std::unique_ptr<VNode>> result(n);
-  std::optional<NodeId> anchor = pos.anchor;
+  // The last child's anchor is whatever follows this list; found only when needed.
+  DomPos next = pos;
   for (int i = n - 1; i >= 0; --i) {
     if (source[i] < 0) {
       result[i] = create(std::move(news[i]), &host, host.owner);
-      insert_top(pos.parent, *result[i], anchor);
+      if (emit_) insert_top(pos.parent, *result[i], resolve_anchor(next));
     } else {
       result[i] = std::move(olds[source[i]]);
-      patch(*result[i], std::move(news[i]), DomPos{pos.parent, anchor});
-      if (!stay[i]) insert_top(pos.parent, *result[i], anchor);
+      patch(*result[i], std::move(news[i]), next);
+      if (!in_order && !stay[i] && emit_) insert_top(pos.parent, *result[i], resolve_anchor(next));
     }
-    if (emit_) anchor = first_node(*result[i]);
+    if (emit_) next = DomPos{pos.parent, first_node(*result[i]), nullptr};
   }
   host.children = std::move(result);
 }

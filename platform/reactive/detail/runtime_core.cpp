@@ -186,7 +186,7 @@ void RuntimeCore::render_dirty_scopes() {
       DomPos pos;
       if (emit_) {
         pos.parent = dom_parent(*s.host);
-        pos.anchor = anchor_after(*s.host);
+        pos.after = s.host;
       }
       render_scope_update(s, pos);
     }

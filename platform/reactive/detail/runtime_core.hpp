@@ -93,7 +93,12 @@ class RuntimeCore : public std::enable_shared_from_this<RuntimeCore> {
   struct DomPos {
     NodeId parent = kRootNode;
     std::optional<NodeId> anchor;  // insert before this; nullopt appends
+    // When set, the anchor is the page node after this one, found only if needed.
+    const VNode* after = nullptr;
   };
+  std::optional<NodeId> resolve_anchor(const DomPos& pos) const {
+    return pos.after != nullptr ? anchor_after(*pos.after) : pos.anchor;
+  }
   std::unique_ptr<VNode> create(Element&& element, VNode* parent, Scope* owner);
   void emit_node(VNode& node);
   void materialize(VNode& node);

@@ -176,6 +176,26 @@ Element WritesInEffect(const EffectProps& p) {
   return nothing();
 }
 
+struct ThemeProps {
+  Signal<std::string> theme;
+  bool operator==(const ThemeProps&) const = default;
+};
+
+Element ThemeApplier(const ThemeProps& props) {
+  auto document = use_document();
+  use_effect([document, theme = props.theme] { document.set_root_attribute("data-theme", theme.get()); });
+  return nothing();
+}
+
+TEST(Effects, ReachTheDocumentElementThroughUseDocument) {
+  ThemeProps props{Signal<std::string>("light")};
+  TestApp app(component(ThemeApplier, props));
+  EXPECT_EQ(app.dom().root_attribute("data-theme"), "light");
+  props.theme.set("dark");
+  run_until_idle();
+  EXPECT_EQ(app.dom().root_attribute("data-theme"), "dark");
+}
+
 TEST(Effects, NeverRunDuringARenderAndMayWriteSignals) {
   EffectProbe e;
   TestApp app(component(WritesInEffect, {&e}));

@@ -1,0 +1,133 @@
+// Render costs of the reactive runtime on a grid of listing cards.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/async/ui_loop.hpp"
+#include "platform/reactive/reactive.hpp"
+
+using namespace platform::reactive;
+using platform::async::run_until_idle;
+
+namespace {
+
+class CountingRenderer final : public Renderer {
+ public:
+  void apply(const MutationBatch& batch) override {
+    mutations += batch.size();
+    ++batches;
+  }
+  void set_head(const HeadState&) override {}
+  void set_root_attribute(const std::string&, const std::optional<std::string>&) override {}
+  std::size_t mutations = 0;
+  std::size_t batches = 0;
+};
+
+struct Listing {
+  std::string id;
+  std::string title;
+  std::int64_t price = 0;
+  bool operator==(const Listing&) const = default;
+};
+
+std::vector<Listing> make_listings(int n) {
+  std::vector<Listing> out;
+  out.reserve(n);
+  for (int i = 0; i < n; ++i) out.push_back({"l" + std::to_string(i), "Handmade vase " + std::to_string(i), 1000 + i});
+  return out;
+}
+
+struct CardProps {
+  Listing listing;
+  bool badge;  // cards with a badge read the shared label signal
+  Signal<std::string> label;
+  bool operator==(const CardProps&) const = default;
+};
+
+Element ListingCard(const CardProps& props) {
+  const auto& l = props.listing;
+  return a({cls("listing-card"), href("/listings/" + l.id)},
+           div({cls("listing-image")}, img({attr("src", "/img/" + l.id + ".jpg"), attr("alt", l.title)})),
+           div({cls("listing-info")}, h3({cls("listing-title")}, l.title),
+               p({cls("listing-price")}, "$" + std::to_string(l.price / 100) + "." + std::to_string(l.price % 100)),
+               props.badge ? span({cls("badge")}, props.label.get()) : nothing()));
+}
+
+struct GridProps {
+  Signal<std::vector<Listing>> listings;
+  Signal<std::string> label;
+  bool operator==(const GridProps&) const = default;
+};
+
+Element Grid(const GridProps& p) {
+  std::vector<Element> cards;
+  p.listings.read([&](const std::vector<Listing>& listings) {
+    cards.reserve(listings.size());
+    for (std::size_t i = 0; i < listings.size(); ++i) {
+      cards.push_back(component(ListingCard, {listings[i], i % 20 == 0, p.label}).with_key(listings[i].id));
+    }
+  });
+  return div({cls("listing-grid")}, std::move(cards));
+}
+
+void BM_FirstRenderOf1000Cards(benchmark::State& state) {
+  const auto listings = make_listings(1000);
+  std::size_t mutations = 0;
+  for (auto _ : state) {
+    CountingRenderer renderer;
+    {
+      Runtime runtime(renderer);
+      runtime.mount(component(Grid, {Signal<std::vector<Listing>>(listings), Signal<std::string>("new")}));
+      runtime.page_ready();
+      run_until_idle();
+      state.PauseTiming();  // tearing the tree down is not part of the render
+    }
+    state.ResumeTiming();
+    mutations = renderer.mutations;
+  }
+  state.counters["mutations"] = static_cast<double>(mutations);
+}
+BENCHMARK(BM_FirstRenderOf1000Cards)->Unit(benchmark::kMillisecond);
+
+void BM_OneCardPriceChange(benchmark::State& state) {
+  CountingRenderer renderer;
+  Runtime runtime(renderer);
+  Signal<std::vector<Listing>> listings(make_listings(1000));
+  runtime.mount(component(Grid, {listings, Signal<std::string>("new")}));
+  runtime.page_ready();
+  run_until_idle();
+  std::int64_t price = 5000;
+  const std::size_t before = renderer.mutations;
+  const std::size_t batches_before = renderer.batches;
+  for (auto _ : state) {
+    listings.update([&](std::vector<Listing>& v) { v[500].price = ++price; });
+    run_until_idle();
+  }
+  state.counters["mutations_per_pass"] =
+      static_cast<double>(renderer.mutations - before) / static_cast<double>(renderer.batches - batches_before);
+}
+BENCHMARK(BM_OneCardPriceChange)->Unit(benchmark::kMicrosecond);
+
+void BM_SignalReadBy50Texts(benchmark::State& state) {
+  CountingRenderer renderer;
+  Runtime runtime(renderer);
+  Signal<std::string> label("new");
+  runtime.mount(component(Grid, {Signal<std::vector<Listing>>(make_listings(1000)), label}));
+  runtime.page_ready();
+  run_until_idle();
+  const std::size_t before = renderer.mutations;
+  const std::size_t batches_before = renderer.batches;
+  bool flip = false;
+  for (auto _ : state) {
+    label.set((flip = !flip) ? "nuevo" : "new");
+    run_until_idle();
+  }
+  state.counters["mutations_per_pass"] =
+      static_cast<double>(renderer.mutations - before) / static_cast<double>(renderer.batches - batches_before);
+}
+BENCHMARK(BM_SignalReadBy50Texts)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
