@@ -169,9 +169,19 @@
     return false;
   }
 
+  function insideLink(event) {
+    const target = event.target;
+    const element = target instanceof Element ? target : (target && target.parentElement) || null;
+    return element !== null && element.closest("a[href]") !== null;
+  }
+
   function onEvent(event) {
+    // The webview never follows a link by itself; the program applies the link rule, so it hears
+    // of every click inside one, listened to or not.
+    const link = event.type === "click" && insideLink(event);
+    if (link) event.preventDefault();
     const target = knownAncestor(event.target);
-    if (target === null || !someoneListens(target, event.type)) return;
+    if (target === null || !(link || someoneListens(target, event.type))) return;
     const tag = target.nodeType === Node.ELEMENT_NODE ? target.localName : "";
     const hasValue = tag === "input" || tag === "textarea" || tag === "select";
     const checkable = tag === "input" && (target.type === "checkbox" || target.type === "radio");
@@ -185,18 +195,9 @@
     });
   }
 
-  // The program applies the link rule and the form handlers; the webview must never follow a link
-  // or submit a form by itself.
-  document.addEventListener(
-    "click",
-    function (event) {
-      const target = event.target;
-      const element = target instanceof Element ? target : (target && target.parentElement) || null;
-      if (element !== null && element.closest("a[href]") !== null) event.preventDefault();
-    },
-    true,
-  );
+  // Forms are the program's too: the webview never submits one.
   document.addEventListener("submit", (event) => event.preventDefault(), true);
+  listenTo("click");
 
   window.__quilora = Object.freeze({
     apply(batch) {

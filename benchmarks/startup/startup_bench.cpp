@@ -70,7 +70,7 @@ double descendants_rss_mib(pid_t root) {
 }
 
 Sample run_program(const std::string& api_url) {
-  e2e::WindowProcess window({STARTUP_PROGRAM_HOST, {{"API_URL", api_url}}});
+  e2e::WindowProcess window({.executable = STARTUP_PROGRAM_HOST, .env = {{"API_URL", api_url}}});
   if (!window.wait_until("document.getElementById('main').children.length > 0", std::chrono::seconds(60))) {
     throw std::runtime_error("the program showed nothing within 60 s");
   }

@@ -309,11 +309,13 @@ std::string page_call_script(std::string_view function, const nlohmann::json& ar
 platform::Expected<void, std::string> open_in_browser(std::string_view uri) {
   const std::string text(uri);
   gchar* scheme = g_uri_parse_scheme(text.c_str());
-  const bool web = scheme != nullptr && (g_ascii_strcasecmp(scheme, "http") == 0 || g_ascii_strcasecmp(scheme, "https") == 0);
-  g_free(scheme);
-  if (!web) {
-    return platform::unexpected("not a web address: " + text);
+  bool allowed = false;
+  for (const char* known : {"http", "https", "mailto"}) {
+    allowed = allowed || (scheme != nullptr && g_ascii_strcasecmp(scheme, known) == 0);
   }
+  g_free(scheme);
+  // Never hand other schemes (file:, a desktop file, custom handlers) to the desktop from a link.
+  if (!allowed) return platform::unexpected("not a web or mail address: " + text);
   GError* error = nullptr;
   if (!g_app_info_launch_default_for_uri(text.c_str(), nullptr, &error)) {
     return platform::unexpected(take_error(error));

@@ -88,7 +88,8 @@ class Window {
   std::shared_ptr<WindowState> state_;
 };
 
-// Hands an http or https address to the desktop's default browser; other schemes are refused.
+// Hands an http, https or mailto address to the desktop's default handler (the browser, the mail
+// program); any other scheme is refused without launching anything.
 platform::Expected<void, std::string> open_in_browser(std::string_view uri);
 
 // The script that calls a page function with JSON arguments.

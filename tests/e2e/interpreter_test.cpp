@@ -26,7 +26,7 @@ class ShellWindow : public ::testing::Test {
     std::ofstream(root_ / "secret.txt") << "secret";
     fs::create_symlink(root_ / "secret.txt", root_ / "assets" / "escape.css");
     window_ = std::make_unique<WindowProcess>(e2e::WindowProcessOptions{
-        E2E_SHELL_HOST, {{"QUILORA_E2E_ASSETS", (root_ / "assets").string()}}});
+        .executable = E2E_SHELL_HOST, .env = {{"QUILORA_E2E_ASSETS", (root_ / "assets").string()}}});
     ASSERT_TRUE(window_->wait_until("window.__quilora !== undefined")) << window_->output();
   }
   void TearDown() override {
@@ -160,10 +160,12 @@ TEST_F(ShellWindow, DelegatesEventsAndNeverFollowsLinksOrSubmitsForms) {
       {"kind":"event","type":"keydown","target":5,"value":"abc","checked":null,"key":"Enter"},
       {"kind":"event","type":"change","target":6,"value":"on","checked":true,"key":null},
       {"kind":"event","type":"submit","target":7,"value":null,"checked":null,"key":null},
+      {"kind":"event","type":"click","target":9,"value":null,"checked":null,"key":null},
       {"kind":"event","type":"click","target":10,"value":null,"checked":null,"key":null}])");
   EXPECT_EQ(page_events(expected.size()), expected);
   EXPECT_EQ(window_->request({{"op", "messages"}}).at(0), json::parse(R"({"kind":"ready"})"));
 
+  // Clicks inside links always reach the program (it applies the link rule), listened to or not.
   // The page itself refuses to follow links and submit forms; nothing else is prevented.
   EXPECT_EQ(window_->eval("return prevented;"),
             json::parse(R"(["span:true", "input:false", "button:false", "form:true", "a:true", "i:false"])"));

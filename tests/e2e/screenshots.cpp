@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
       env["API_URL"] = market.base_url();
     }
 
-    e2e::WindowProcess window({E2E_SCREENSHOT_HOST, env});
+    e2e::WindowProcess window({.executable = E2E_SCREENSHOT_HOST, .env = env});
     wait_for_content(window);
     std::vector<std::string> steps(argv + 2, argv + argc);
     if (steps.empty()) steps.emplace_back("home");

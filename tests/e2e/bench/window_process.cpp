@@ -21,8 +21,11 @@ WindowProcess::WindowProcess(WindowProcessOptions options) {
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   scratch_ = pattern;
   data_home_ = scratch_ / "data";
+  config_home_ = scratch_ / "config";
   fs::create_directories(data_home_);
+  fs::create_directories(config_home_);
   fs::create_directories(scratch_ / "home");
+  if (options.prepare) options.prepare(scratch_);
 
   int pair[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) throw std::runtime_error("socketpair failed");
@@ -36,6 +39,7 @@ WindowProcess::WindowProcess(WindowProcessOptions options) {
       {"NO_AT_BRIDGE", "1"},
       {"HOME", (scratch_ / "home").string()},
       {"XDG_DATA_HOME", data_home_.string()},
+      {"XDG_CONFIG_HOME", config_home_.string()},
       {"QUILORA_E2E_HOOK_FD", "3"},
   };
   spawn.env_removed = {"WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "QUILORA_AUTO_UPDATE"};

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,13 +20,17 @@ namespace e2e {
 using namespace std::chrono_literals;
 
 struct WindowProcessOptions {
-  std::filesystem::path executable;
-  std::map<std::string, std::string> env;  // extra variables (API_URL, ...)
+  std::filesystem::path executable = {};
+  std::map<std::string, std::string> env = {};  // extra variables (API_URL, ...)
+  // Runs before the program starts, given the scratch folder (HOME is its "home", XDG_DATA_HOME
+  // its "data", XDG_CONFIG_HOME its "config").
+  std::function<void(const std::filesystem::path& scratch)> prepare = {};
 };
 
 class WindowProcess {
  public:
-  // Starts a fresh Xvfb and the program in it, with a temporary HOME and XDG_DATA_HOME.
+  // Starts a fresh Xvfb and the program in it, with a temporary HOME, XDG_DATA_HOME and
+  // XDG_CONFIG_HOME (so the desktop's settings and handlers are the test's own).
   explicit WindowProcess(WindowProcessOptions options);
   ~WindowProcess();
   WindowProcess(const WindowProcess&) = delete;
@@ -50,6 +55,9 @@ class WindowProcess {
   // When the program was started (just before its fork).
   std::chrono::steady_clock::time_point started() const { return started_; }
   const std::filesystem::path& data_home() const { return data_home_; }
+  const std::filesystem::path& config_home() const { return config_home_; }
+  // A folder of the test's own, removed with the process.
+  const std::filesystem::path& scratch() const { return scratch_; }
   // What the program wrote on stdout and stderr so far.
   std::string output() const;
 
@@ -57,6 +65,7 @@ class WindowProcess {
   Xvfb xvfb_;
   std::filesystem::path scratch_;
   std::filesystem::path data_home_;
+  std::filesystem::path config_home_;
   pid_t pid_ = -1;
   std::chrono::steady_clock::time_point started_;
   int socket_ = -1;

@@ -39,3 +39,12 @@ TEST(PageCall, PassesArgumentsAsJsonNeverAsCode) {
   // Bytes that are not UTF-8 are replaced instead of throwing.
   EXPECT_EQ(page_call_script("f", nlohmann::json::array({std::string("a\xff")})), "void __quilora.f(\"a\xEF\xBF\xBD\");");
 }
+
+TEST(OpenInBrowser, RefusesEverythingButWebAndMailAddresses) {
+  for (const char* target : {"file:///etc/passwd", "javascript:alert(1)", "/cart", "#", "", "quilora://app/",
+                             "ftp://example.com/", "vscode://open"}) {
+    const auto result = platform::shell::open_in_browser(target);
+    ASSERT_FALSE(result) << target;
+    EXPECT_EQ(result.error(), std::string("not a web or mail address: ") + target);
+  }
+}
