@@ -1,6 +1,6 @@
 #pragma once
 // Task<T>: a lazy, move-only coroutine. It starts when awaited (or spawned) and hands
-// control back to its awaiter by symmetric transfer. Destroying a Task destroys its frame
+// control back to its awaiter when it finishes. Destroying a Task destroys its frame
 // and, with it, whatever the frame is suspended on.
 
 #include <coroutine>
@@ -19,12 +19,23 @@ namespace detail {
 struct PromiseBase {
   std::coroutine_handle<> continuation = std::noop_coroutine();
   std::exception_ptr error;
+  // Set while the awaiter starts this task from its await_suspend; a task that finishes
+  // within that call hands control back by returning from it rather than by resuming
+  // its awaiter, so long chains of synchronous awaits never deepen the stack (which the
+  // symmetric transfer alone does not promise in unoptimised builds).
+  bool starting = false;
+  bool finished_while_starting = false;
 
   struct FinalAwaiter {
     bool await_ready() const noexcept { return false; }
     template <class P>
     std::coroutine_handle<> await_suspend(std::coroutine_handle<P> self) noexcept {
-      return self.promise().continuation;
+      auto& promise = self.promise();
+      if (promise.starting) {
+        promise.finished_while_starting = true;
+        return std::noop_coroutine();
+      }
+      return promise.continuation;
     }
     void await_resume() const noexcept {}
   };
@@ -84,12 +95,18 @@ class [[nodiscard]] Task {
   bool valid() const noexcept { return static_cast<bool>(handle_); }
   bool done() const noexcept { return handle_ && handle_.done(); }
 
+  // Tasks are started and resumed on the UI thread only, so the handshake with
+  // FinalAwaiter needs no atomics.
   struct Awaiter {
     handle_type handle;
     bool await_ready() const noexcept { return !handle || handle.done(); }
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<> awaiting) noexcept {
-      handle.promise().continuation = awaiting;
-      return handle;
+    bool await_suspend(std::coroutine_handle<> awaiting) noexcept {
+      auto& promise = handle.promise();
+      promise.continuation = awaiting;
+      promise.starting = true;
+      handle.resume();
+      promise.starting = false;
+      return !promise.finished_while_starting;  // false: go on at once
     }
     T await_resume() { return handle.promise().take(); }
   };

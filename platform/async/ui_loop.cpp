@@ -2,8 +2,13 @@
 
 #include <glib.h>
 
+#include <spdlog/spdlog.h>
+
 #include <atomic>
-#include <memory>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <new>
 #include <utility>
 
 namespace platform::async {
@@ -11,22 +16,55 @@ namespace {
 
 std::atomic<std::size_t> g_outstanding{0};
 
-using Job = std::function<void()>;
+// Posted jobs wait in one queue; a single idle source drains it. The queue's own mutex
+// (rather than only GLib's internal locking) orders a job's creation before its run.
+struct PostQueue {
+  std::mutex mutex;
+  std::deque<std::function<void()>> jobs;
+  bool scheduled = false;
+};
 
-gboolean run_posted(gpointer data) {
-  (*static_cast<Job*>(data))();
-  return G_SOURCE_REMOVE;
+// Never destroyed: threads that outlive main's statics (the HTTP driver while it shuts
+// down) may still post.
+PostQueue& post_queue() {
+  alignas(PostQueue) static unsigned char storage[sizeof(PostQueue)];
+  static PostQueue* queue = ::new (storage) PostQueue();
+  return *queue;
 }
 
-void free_posted(gpointer data) { std::unique_ptr<Job>(static_cast<Job*>(data)); }
+gboolean drain_posted(gpointer) {
+  std::deque<std::function<void()>> batch;
+  {
+    auto& q = post_queue();
+    std::lock_guard lock(q.mutex);
+    batch.swap(q.jobs);
+    q.scheduled = false;
+  }
+  for (auto& job : batch) {
+    try {
+      job();
+    } catch (const std::exception& e) {
+      spdlog::error("exception escaped a job posted to the UI thread: {}", e.what());
+    } catch (...) {
+      spdlog::error("exception escaped a job posted to the UI thread");
+    }
+  }
+  return G_SOURCE_REMOVE;
+}
 
 }  // namespace
 
 void post(std::function<void()> fn) {
-  auto boxed = std::make_unique<Job>(std::move(fn));
+  auto& q = post_queue();
+  {
+    std::lock_guard lock(q.mutex);
+    q.jobs.push_back(std::move(fn));
+    if (q.scheduled) return;
+    q.scheduled = true;
+  }
   GSource* source = g_idle_source_new();
   g_source_set_priority(source, G_PRIORITY_DEFAULT);
-  g_source_set_callback(source, run_posted, boxed.release(), free_posted);
+  g_source_set_callback(source, drain_posted, nullptr, nullptr);
   g_source_attach(source, g_main_context_default());
   g_source_unref(source);
 }

@@ -21,6 +21,7 @@ struct Error {
   std::string url;  // the URL concerned, as normalised; empty for Builder
   std::optional<int> status;  // set when the answer's head had arrived (body failures)
   std::string detail;  // the underlying cause, for logs only
+  bool timed_out = false;  // a deadline of the request passed (Send before the head, Body after)
 
   // "builder error", "builder error for url (...)", "error sending request for url (...)",
   // "error following redirect for url (...)", "request or response body error".

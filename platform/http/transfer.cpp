@@ -277,7 +277,9 @@ std::optional<Transfer::Clock::time_point> Transfer::next_deadline() const {
 std::optional<Error> Transfer::check_deadlines(Clock::time_point now) const {
   const auto at = next_deadline();
   if (!at || now < *at) return std::nullopt;
-  return failure(final_head_at_ ? ErrorKind::Body : ErrorKind::Send, "operation timed out");
+  Error e = failure(final_head_at_ ? ErrorKind::Body : ErrorKind::Send, "operation timed out");
+  e.timed_out = true;
+  return e;
 }
 
 }  // namespace platform::http

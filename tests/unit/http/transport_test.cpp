@@ -136,6 +136,9 @@ TEST(Transport, FailuresFallIntoTheirClasses) {
     EXPECT_EQ(got.error().kind, c.kind) << c.name << ": " << got.error().detail;
     EXPECT_EQ(got.error().message(), c.message) << c.name;
     EXPECT_EQ(got.error().status, c.status) << c.name;
+    EXPECT_EQ(got.error().timed_out, c.name.find("past") != std::string::npos ||
+                                         c.name == "head too late")
+        << c.name;
     EXPECT_LT(std::chrono::steady_clock::now() - started, 4s) << c.name;
   }
   // Nothing reached the server for the requests refused before sending.
