@@ -9,8 +9,8 @@
 
 namespace quilora::updater {
 
-std::string_view release_manifest_url() { return QUILORA_MANIFEST_URL; }
-
-std::string_view release_public_key() { return QUILORA_UPDATE_PUBLIC_KEY; }
+// Both are constant-initialised, so they are usable from any static initialiser.
+constinit const std::string_view MANIFEST_URL = QUILORA_MANIFEST_URL;
+constinit const std::string_view UPDATE_PUBLIC_KEY = QUILORA_UPDATE_PUBLIC_KEY;
 
 }  // namespace quilora::updater

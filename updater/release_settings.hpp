@@ -7,9 +7,9 @@
 namespace quilora::updater {
 
 // Absolute address of the release manifest.
-std::string_view release_manifest_url();
+extern const std::string_view MANIFEST_URL;
 
 // PEM text of the Ed25519 key every downloaded build must be signed with.
-std::string_view release_public_key();
+extern const std::string_view UPDATE_PUBLIC_KEY;
 
 }  // namespace quilora::updater

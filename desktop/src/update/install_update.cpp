@@ -177,7 +177,7 @@ Result start_detached(const std::string& program) {
 }  // namespace
 
 Result install_update(const updater::UpdateInfo& info) {
-  return install_update(info, updater::release_public_key(), updater::FetchDeadlines{});
+  return install_update(info, updater::UPDATE_PUBLIC_KEY, updater::FetchDeadlines{});
 }
 
 Result install_update(const updater::UpdateInfo& info, std::string_view public_key_pem,

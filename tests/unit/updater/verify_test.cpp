@@ -286,13 +286,13 @@ TEST(VerifyBuildVectors, AcceptsRfc8032Ed25519Vectors) {
 }
 
 TEST(ReleaseSettings, BuiltInKeyIsAnEd25519PemOfTheStandardShape) {
-  const std::string_view key = release_public_key();
+  const std::string_view key = UPDATE_PUBLIC_KEY;
   EXPECT_EQ(key.size(), 113u);
   EXPECT_TRUE(key.starts_with("-----BEGIN PUBLIC KEY-----\n"));
   EXPECT_TRUE(key.ends_with("\n-----END PUBLIC KEY-----\n"));
   EXPECT_TRUE(decode_public_key(key).has_value());
-  EXPECT_TRUE(release_manifest_url().starts_with("https://"));
-  EXPECT_TRUE(release_manifest_url().ends_with("/downloads/latest.json"));
+  EXPECT_TRUE(MANIFEST_URL.starts_with("https://"));
+  EXPECT_TRUE(MANIFEST_URL.ends_with("/downloads/latest.json"));
 }
 
 }  // namespace
