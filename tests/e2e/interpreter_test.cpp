@@ -173,4 +173,28 @@ TEST_F(ShellWindow, DelegatesEventsAndNeverFollowsLinksOrSubmitsForms) {
   EXPECT_EQ(window_->eval("return [window.marker, location.href];"), json::parse(R"([42, "quilora://app/"])"));
 }
 
+TEST_F(ShellWindow, EditMenuRunsEditingCommandsOnThePage) {
+  apply(json::parse(R"([["create",1,"input",""],["append",0,1],["set_prop",1,"value","hello"]])"));
+  window_->eval("document.querySelector('input').focus(); return null;");
+  auto menu = [&](const char* item) { window_->request({{"op", "menu"}, {"path", {"Edit", item}}}); };
+  const std::string input = "document.querySelector('input')";
+
+  menu("Select All");
+  ASSERT_TRUE(window_->wait_until(input + ".selectionStart === 0 && " + input + ".selectionEnd === 5"));
+  menu("Cut");
+  ASSERT_TRUE(window_->wait_until(input + ".value === ''"));
+  menu("Paste");
+  menu("Paste");
+  ASSERT_TRUE(window_->wait_until(input + ".value === 'hellohello'"));
+  menu("Undo");
+  ASSERT_TRUE(window_->wait_until(input + ".value === 'hello'"));
+  menu("Redo");
+  ASSERT_TRUE(window_->wait_until(input + ".value === 'hellohello'"));
+  window_->eval(input + ".setSelectionRange(0, 4); return null;");
+  menu("Copy");
+  window_->eval(input + ".setSelectionRange(10, 10); return null;");
+  menu("Paste");
+  EXPECT_TRUE(window_->wait_until(input + ".value === 'hellohellohell'"));
+}
+
 }  // namespace

@@ -24,6 +24,36 @@ std::optional<int> hook_fd_from_environment() {
   return static_cast<int>(fd);
 }
 
+namespace {
+
+std::string without_mnemonic(const char* label) {
+  std::string text;
+  for (const char* c = label; c != nullptr && *c != '\0'; ++c) {
+    if (*c != '_') text.push_back(*c);
+  }
+  return text;
+}
+
+// The menu item reached by following `labels` from the menu bar inside `widget`.
+GtkWidget* find_menu_item(GtkWidget* widget, const std::vector<std::string>& labels, std::size_t depth = 0) {
+  if (depth == labels.size() || widget == nullptr) return nullptr;
+  if (GTK_IS_MENU_ITEM(widget)) {
+    if (without_mnemonic(gtk_menu_item_get_label(GTK_MENU_ITEM(widget))) != labels[depth]) return nullptr;
+    if (depth + 1 == labels.size()) return widget;
+    return find_menu_item(gtk_menu_item_get_submenu(GTK_MENU_ITEM(widget)), labels, depth + 1);
+  }
+  if (!GTK_IS_CONTAINER(widget)) return nullptr;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+  GtkWidget* found = nullptr;
+  for (GList* it = children; it != nullptr && found == nullptr; it = it->next) {
+    found = find_menu_item(static_cast<GtkWidget*>(it->data), labels, depth);
+  }
+  g_list_free(children);
+  return found;
+}
+
+}  // namespace
+
 TestHook::TestHook(platform::shell::Window& window, int fd) : window_(window), fd_(fd) {
   source_ = g_unix_fd_add(fd_, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), &TestHook::on_readable, this);
   g_signal_connect(window_.web_view(), "load-changed", G_CALLBACK(&TestHook::on_load_changed), this);
@@ -124,6 +154,15 @@ void TestHook::handle_line(const std::string& line) {
     std::string text = error != nullptr ? error->message : "cannot read the window";
     if (error != nullptr) g_error_free(error);
     reply(id, saved, "null", text);
+  } else if (op == "menu") {
+    const auto labels = request.value("path", std::vector<std::string>{});
+    GtkWidget* item = find_menu_item(GTK_WIDGET(window_.gtk_window()), labels);
+    if (item == nullptr) {
+      reply(id, false, "", "no such menu item");
+      return;
+    }
+    gtk_menu_item_activate(GTK_MENU_ITEM(item));
+    reply(id, true, "null", "");
   } else if (op == "close") {
     reply(id, true, "null", "");
     window_.close();

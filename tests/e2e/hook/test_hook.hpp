@@ -7,6 +7,7 @@
 //   {"op": "title"}                 the GTK window's title
 //   {"op": "messages"}              every message the page has posted so far (hosts that record them)
 //   {"op": "snapshot", "path": P}   writes a PNG of the whole window (menu bar included)
+//   {"op": "menu", "path": [L...]}  activates the menu item reached by these labels ("Edit", "Copy")
 //   {"op": "close"}                 closes the window as the user would
 //
 // Scripts wait until the page has finished loading. When the test's end of the socket closes, the
