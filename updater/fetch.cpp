@@ -20,8 +20,7 @@ bool is_error_status(int status) { return status >= 400 && status <= 599; }
 std::string transport_error_text(const http::Error& error) {
   // An error status decides even when its body then failed: the body was never wanted.
   if (error.status && is_error_status(*error.status)) return status_error(*error.status, error.url);
-  // The transport marks a passed deadline this way; for the body that is a decoding failure.
-  if (error.kind == http::ErrorKind::Body && error.detail == "operation timed out") {
+  if (error.kind == http::ErrorKind::Body && error.timed_out) {
     return "error decoding response body";
   }
   return error.message();
