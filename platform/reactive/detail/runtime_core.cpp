@@ -119,7 +119,11 @@ void RuntimeCore::remove_link_handler(std::uint64_t token) {
 
 void RuntimeCore::set_root_attribute(const std::string& name,
                                      const std::optional<std::string>& value) {
-  renderer_.set_root_attribute(name, value);
+  try {
+    renderer_.set_root_attribute(name, value);
+  } catch (const std::exception& e) {
+    spdlog::error("the renderer failed: {}", e.what());
+  }
 }
 
 void RuntimeCore::run_pass() {
@@ -130,7 +134,12 @@ void RuntimeCore::run_pass() {
   emit_ = shown_;
   batch_.clear();
   try {
-    for (int round = 0; round < kMaxRoundsPerPass; ++round) {
+    for (int round = 0;; ++round) {
+      if (round == kMaxRoundsPerPass) {
+        spdlog::error("render pass stopped after {} rounds: a render keeps writing what it reads",
+                      kMaxRoundsPerPass);
+        break;
+      }
       auto refresh = std::exchange(refresh_, {});
       for (auto& weak : refresh) {
         if (auto item = weak.lock()) item->refresh();
@@ -154,11 +163,16 @@ void RuntimeCore::run_pass() {
     else if (!shown_ && !suspended) show_content();
   }
   emit_ = false;
-  if (!batch_.empty()) {
-    MutationBatch batch = std::exchange(batch_, {});
-    renderer_.apply(batch);
+  // The renderer's failures must not unwind into the event loop.
+  try {
+    if (!batch_.empty()) {
+      MutationBatch batch = std::exchange(batch_, {});
+      renderer_.apply(batch);
+    }
+    send_head();
+  } catch (const std::exception& e) {
+    spdlog::error("the renderer failed: {}", e.what());
   }
-  send_head();
   if (shown_) run_effects();
   // Work queued while the pass ran (a write in an effect, a round limit) gets its own pass.
   if (!dirty_.empty() || !refresh_.empty()) schedule();
