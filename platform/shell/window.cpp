@@ -20,6 +20,7 @@ struct WindowState {
   GCancellable* cancellable = nullptr;
   std::filesystem::path asset_folder;
   bool page_requested = false;
+  int reloads_after_crash = 0;
   std::function<void(std::string_view)> on_message;
   std::function<void()> on_closed;
 };
@@ -121,6 +122,22 @@ gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, Web
   return FALSE;
 }
 
+// A crashed page is loaded again; the interpreter then reports "ready" anew and the runtime
+// sends the whole content again. A page that keeps crashing is left alone.
+void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data) {
+  auto* state = static_cast<WindowState*>(data);
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+  if (state->reloads_after_crash >= 3) {
+    spdlog::error("the page stopped again; not loading it any more");
+    return;
+  }
+  ++state->reloads_after_crash;
+  spdlog::warn("the page stopped ({}); loading it again",
+               reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "out of memory");
+  state->page_requested = false;
+  webkit_web_view_load_uri(view, std::string(kPageUri).c_str());
+}
+
 void on_destroy(GtkWidget*, gpointer data) {
   auto* state = static_cast<WindowState*>(data);
   state->window = nullptr;
@@ -201,6 +218,7 @@ WebKitWebView* create_web_view(WindowState& state) {
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), &state);
   g_signal_connect(view, "context-menu", G_CALLBACK(on_context_menu), &state);
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &state);
   return view;
 }
 

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
+#include "tests/e2e/bench/child_process.hpp"
 #include "tests/e2e/bench/window_process.hpp"
 
 using e2e::WindowProcess;
@@ -83,6 +86,38 @@ TEST_F(TreeWindow, ClicksRunHandlersAndLinksStayInTheSamePage) {
   window_->settle();
   EXPECT_EQ(window_->eval("return [window.marker, location.href, document.title, document.querySelector('h1').textContent];"),
             json::parse(R"([7, "quilora://app/", "Second", "The second page"])"));
+}
+
+TEST_F(TreeWindow, APageWhoseProcessDiesIsLoadedAgainWithItsState) {
+  window_->eval("document.querySelector('a[href=\"/second\"]').click(); return null;");
+  ASSERT_TRUE(window_->wait_until("document.querySelector('h1').textContent === 'The second page'"));
+  window_->eval("document.querySelector('button.btn').click(); return null;");
+  ASSERT_TRUE(window_->wait_until("document.querySelector('button.btn').textContent === 'Clicked 1'"));
+
+  const auto web = e2e::children_named(window_->pid(), "WebKitWebProces");
+  ASSERT_EQ(web.size(), 1u);
+  kill(web.front(), SIGKILL);
+
+  // The components kept their state; the new page gets all of it, head included.
+  const std::string restored = R"(return document.querySelector('h1')?.textContent === 'The second page' &&
+      document.querySelector('button.btn')?.textContent === 'Clicked 1' && document.title === 'Second' &&
+      getComputedStyle(document.body).marginTop === '0px';)";
+  bool back = false;
+  for (int i = 0; i < 300 && !back; ++i) {
+    try {
+      back = window_->eval(restored, 10s).get<bool>();
+    } catch (const std::exception&) {
+      // The page is being replaced.
+    }
+    if (!back) std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_TRUE(back) << window_->output();
+}
+
+TEST(TreeProgram, WithoutADisplayItSaysSoAndEndsWithStatusOne) {
+  const pid_t pid = e2e::spawn_child({.argv = {E2E_TREE_HOST}, .env_overrides = {{"QUILORA_E2E_HOOK_FD", "0"}},
+                                      .env_removed = {"DISPLAY", "WAYLAND_DISPLAY"}});
+  EXPECT_EQ(e2e::wait_child(pid, 30s), 1);
 }
 
 TEST_F(TreeWindow, ClosingTheWindowEndsTheProcessWithStatusZero) {

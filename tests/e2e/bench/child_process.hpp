@@ -12,11 +12,11 @@
 namespace e2e {
 
 struct SpawnOptions {
-  std::vector<std::string> argv;
-  std::map<std::string, std::string> env_overrides;  // on top of this process's environment
-  std::vector<std::string> env_removed;
-  int fd3 = -1;              // passed to the child as descriptor 3 when not -1
-  std::string output_file;   // stdout and stderr; /dev/null when empty
+  std::vector<std::string> argv = {};
+  std::map<std::string, std::string> env_overrides = {};  // on top of this process's environment
+  std::vector<std::string> env_removed = {};
+  int fd3 = -1;                  // passed to the child as descriptor 3 when not -1
+  std::string output_file = {};  // stdout and stderr; /dev/null when empty
 };
 
 // Forks and execs; the child dies with this process (PR_SET_PDEATHSIG). Throws on failure.
@@ -28,5 +28,8 @@ std::optional<int> wait_child(pid_t pid, std::chrono::milliseconds timeout);
 
 // SIGTERM, then SIGKILL after a grace period; always reaps.
 void stop_child(pid_t pid);
+
+// The direct children of `parent` whose command name (as /proc shows it) starts with `name`.
+std::vector<pid_t> children_named(pid_t parent, const std::string& name);
 
 }  // namespace e2e
