@@ -8,7 +8,7 @@
 #include "tools/mock_marketplace/demo/request_parsing.hpp"
 #include "tools/mock_marketplace/demo/text_utils.hpp"
 
-namespace quilora::mock {
+namespace quilora::mock::demo {
 
 namespace {
 
@@ -92,4 +92,4 @@ Reply login_user(MarketData& data, const Call& call) {
   return ok(auth_response_json(open_session(data, user->id), *user));
 }
 
-}  // namespace quilora::mock
+}  // namespace quilora::mock::demo

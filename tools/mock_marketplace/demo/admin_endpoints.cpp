@@ -8,7 +8,7 @@
 #include "tools/mock_marketplace/demo/request_parsing.hpp"
 #include "tools/mock_marketplace/demo/text_utils.hpp"
 
-namespace quilora::mock {
+namespace quilora::mock::demo {
 
 namespace {
 
@@ -134,4 +134,4 @@ Reply save_site_content(MarketData& data, const Call& call) {
   return ok(site_content_json(data.content));
 }
 
-}  // namespace quilora::mock
+}  // namespace quilora::mock::demo

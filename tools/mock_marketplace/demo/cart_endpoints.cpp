@@ -10,7 +10,7 @@
 #include "tools/mock_marketplace/demo/request_parsing.hpp"
 #include "tools/mock_marketplace/demo/text_utils.hpp"
 
-namespace quilora::mock {
+namespace quilora::mock::demo {
 
 namespace {
 
@@ -184,4 +184,4 @@ Reply list_orders(MarketData& data, const Call& call) {
   return ok(std::move(items));
 }
 
-}  // namespace quilora::mock
+}  // namespace quilora::mock::demo

@@ -11,7 +11,7 @@
 #include "tools/mock_marketplace/demo/request_parsing.hpp"
 #include "tools/mock_marketplace/demo/text_utils.hpp"
 
-namespace quilora::mock {
+namespace quilora::mock::demo {
 
 namespace {
 
@@ -285,4 +285,4 @@ Reply list_categories(MarketData& data, const Call&) {
   return ok(std::move(items));
 }
 
-}  // namespace quilora::mock
+}  // namespace quilora::mock::demo

@@ -5,7 +5,7 @@
 
 #include <sodium.h>
 
-namespace quilora::mock {
+namespace quilora::mock::demo {
 
 namespace {
 
@@ -63,4 +63,4 @@ User* user_for_token(MarketData& data, std::string_view token) {
 
 std::string random_secret() { return random_hex(24); }
 
-}  // namespace quilora::mock
+}  // namespace quilora::mock::demo

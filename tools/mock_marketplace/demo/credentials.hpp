@@ -7,7 +7,7 @@
 
 #include "tools/mock_marketplace/demo/market_data.hpp"
 
-namespace quilora::mock {
+namespace quilora::mock::demo {
 
 void set_password(User& user, std::string_view password);
 bool password_matches(const User& user, std::string_view password);
@@ -21,4 +21,4 @@ User* user_for_token(MarketData& data, std::string_view token);
 // A random password nobody knows, for accounts that are not meant to sign in.
 std::string random_secret();
 
-}  // namespace quilora::mock
+}  // namespace quilora::mock::demo

@@ -10,6 +10,22 @@
 
 namespace quilora::mock {
 
+DemoPasswords DemoPasswords::from_environment() {
+  DemoPasswords passwords;
+  auto take = [](const char* name, std::string& target) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') target = value;
+  };
+  take("QUILORA_DEMO_ADMIN_PASSWORD", passwords.admin);
+  take("QUILORA_DEMO_SELLER_PASSWORD", passwords.seller);
+  take("QUILORA_DEMO_BUYER_PASSWORD", passwords.buyer);
+  return passwords;
+}
+
+}  // namespace quilora::mock
+
+namespace quilora::mock::demo {
+
 namespace {
 
 // A flat coloured picture as an inline SVG, so listings show images without any file server.
@@ -193,18 +209,6 @@ void add_conversations(MarketData& data) {
 
 }  // namespace
 
-DemoPasswords DemoPasswords::from_environment() {
-  DemoPasswords passwords;
-  auto take = [](const char* name, std::string& target) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') target = value;
-  };
-  take("QUILORA_DEMO_ADMIN_PASSWORD", passwords.admin);
-  take("QUILORA_DEMO_SELLER_PASSWORD", passwords.seller);
-  take("QUILORA_DEMO_BUYER_PASSWORD", passwords.buyer);
-  return passwords;
-}
-
 MarketData build_demo_data(const DemoPasswords& passwords) {
   MarketData data;
   add_user(data, "usr-001", "admin", "admin@quilora.test", "Marketplace Admin", "admin",
@@ -341,4 +345,4 @@ SeedSummary add_sample_data(MarketData& data) {
   return summary;
 }
 
-}  // namespace quilora::mock
+}  // namespace quilora::mock::demo

@@ -19,6 +19,11 @@ struct DemoPasswords {
   static DemoPasswords from_environment();
 };
 
+}  // namespace quilora::mock
+
+// The server's internals; only DemoMarketplace and DemoPasswords are meant for other code.
+namespace quilora::mock::demo {
+
 MarketData build_demo_data(const DemoPasswords& passwords);
 
 struct SeedSummary {
@@ -31,4 +36,4 @@ struct SeedSummary {
 // adds nothing the second time.
 SeedSummary add_sample_data(MarketData& data);
 
-}  // namespace quilora::mock
+}  // namespace quilora::mock::demo

@@ -11,6 +11,9 @@
 
 namespace quilora::mock {
 
+using demo::MarketData;
+using demo::Reply;
+
 namespace {
 
 constexpr std::size_t kMaxBodyBytes = 1 << 20;
@@ -60,7 +63,7 @@ struct DemoMarketplace::Impl {
     Reply reply;
     {
       std::lock_guard lock(data_mutex);
-      reply = dispatch(data, Request{req.method, req.target, req.get_header_value("Authorization"),
+      reply = demo::dispatch(data, demo::Request{req.method, req.target, req.get_header_value("Authorization"),
                                      req.body});
     }
     write_reply(res, reply);
@@ -80,11 +83,11 @@ struct DemoMarketplace::Impl {
     // body too; answers that already have one keep it.
     svr.set_error_handler(httplib::Server::HandlerWithResponse(
         [](const httplib::Request&, httplib::Response& res) {
-          if (res.body.empty()) write_reply(res, fail(res.status, reason_text(res.status)));
+          if (res.body.empty()) write_reply(res, demo::fail(res.status, reason_text(res.status)));
           return httplib::Server::HandlerResponse::Handled;
         }));
     svr.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-      write_reply(res, fail(500, "internal server error"));
+      write_reply(res, demo::fail(500, "internal server error"));
     });
     svr.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
       if (request_log) request_log(req.method + " " + req.target + " -> " + std::to_string(res.status));
@@ -102,7 +105,7 @@ struct DemoMarketplace::Impl {
 };
 
 DemoMarketplace::DemoMarketplace(const DemoPasswords& passwords) : impl_(std::make_unique<Impl>()) {
-  impl_->data = build_demo_data(passwords);
+  impl_->data = demo::build_demo_data(passwords);
 }
 
 DemoMarketplace::~DemoMarketplace() { stop(); }

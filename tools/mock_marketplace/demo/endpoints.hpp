@@ -12,7 +12,7 @@
 #include "tools/mock_marketplace/demo/market_data.hpp"
 #include "tools/mock_marketplace/demo/reply.hpp"
 
-namespace quilora::mock {
+namespace quilora::mock::demo {
 
 struct Call {
   std::vector<std::string> params;            // the ":id" segments, in path order
@@ -62,4 +62,4 @@ Reply remove_featured(MarketData& data, const Call& call);
 Reply get_site_content(MarketData& data, const Call& call);
 Reply save_site_content(MarketData& data, const Call& call);
 
-}  // namespace quilora::mock
+}  // namespace quilora::mock::demo

@@ -1,6 +1,6 @@
 #include "tools/mock_marketplace/demo/json_views.hpp"
 
-namespace quilora::mock {
+namespace quilora::mock::demo {
 
 namespace {
 
@@ -109,4 +109,4 @@ nlohmann::json auth_response_json(const std::string& token, const User& user) {
           {"role", user.role}};
 }
 
-}  // namespace quilora::mock
+}  // namespace quilora::mock::demo

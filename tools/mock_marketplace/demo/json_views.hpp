@@ -8,7 +8,7 @@
 
 #include "tools/mock_marketplace/demo/market_data.hpp"
 
-namespace quilora::mock {
+namespace quilora::mock::demo {
 
 nlohmann::json price_json(const Money& price);
 nlohmann::json listing_summary_json(const Listing& listing);
@@ -24,4 +24,4 @@ nlohmann::json message_json(const StoredMessage& message);
 nlohmann::json site_content_json(const SiteContent& content);
 nlohmann::json auth_response_json(const std::string& token, const User& user);
 
-}  // namespace quilora::mock
+}  // namespace quilora::mock::demo

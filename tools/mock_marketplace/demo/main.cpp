@@ -39,7 +39,7 @@ std::optional<Options> parse_options(int argc, char** argv) {
     } else if (name == "--host" && value && !value->empty()) {
       options.host = *value;
     } else if (name == "--port" && value) {
-      const auto port = quilora::mock::parse_unsigned(*value);
+      const auto port = quilora::mock::demo::parse_unsigned(*value);
       if (!port || *port > 65535) return std::nullopt;
       options.port = static_cast<int>(*port);
     } else {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
-namespace quilora::mock {
+namespace quilora::mock::demo {
 
 namespace {
 
@@ -47,4 +47,4 @@ std::string utc_now() {
   return text;
 }
 
-}  // namespace quilora::mock
+}  // namespace quilora::mock::demo

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace quilora::mock {
+namespace quilora::mock::demo {
 
 struct Money {
   std::int64_t amount = 0;  // minor units of `currency`
@@ -160,4 +160,4 @@ struct MarketData {
 // Current UTC time as "2024-05-02T10:15:00Z".
 std::string utc_now();
 
-}  // namespace quilora::mock
+}  // namespace quilora::mock::demo

@@ -8,7 +8,7 @@
 #include "tools/mock_marketplace/demo/request_parsing.hpp"
 #include "tools/mock_marketplace/demo/text_utils.hpp"
 
-namespace quilora::mock {
+namespace quilora::mock::demo {
 
 namespace {
 
@@ -133,4 +133,4 @@ Reply send_message(MarketData& data, const Call& call) {
   return created({{"conversation_id", stored.id}, {"message", message_json(stored.messages.back())}});
 }
 
-}  // namespace quilora::mock
+}  // namespace quilora::mock::demo

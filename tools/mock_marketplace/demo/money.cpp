@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-namespace quilora::mock {
+namespace quilora::mock::demo {
 
 namespace {
 
@@ -43,4 +43,4 @@ std::int64_t saturating_round(double value) {
   return std::llround(value);
 }
 
-}  // namespace quilora::mock
+}  // namespace quilora::mock::demo

@@ -8,7 +8,7 @@
 
 #include "tools/mock_marketplace/demo/market_data.hpp"
 
-namespace quilora::mock {
+namespace quilora::mock::demo {
 
 // US cents per minor unit of `currency`; none for a currency the marketplace does not trade in.
 std::optional<double> usd_cents_per_unit(const std::string& currency);
@@ -19,4 +19,4 @@ double to_usd_cents(const Money& price);
 // Rounds to the nearest integer, clamped to the signed 64-bit range.
 std::int64_t saturating_round(double value);
 
-}  // namespace quilora::mock
+}  // namespace quilora::mock::demo

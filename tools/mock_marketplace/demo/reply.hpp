@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace quilora::mock {
+namespace quilora::mock::demo {
 
 struct Reply {
   int status = 200;
@@ -22,4 +22,4 @@ inline Reply fail(int status, std::string message) {
   return {status, nlohmann::json{{"error", std::move(message)}}, {}};
 }
 
-}  // namespace quilora::mock
+}  // namespace quilora::mock::demo

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <limits>
 
-namespace quilora::mock {
+namespace quilora::mock::demo {
 
 namespace {
 
@@ -177,4 +177,4 @@ FieldReader FieldReader::object(const char* key) {
   return FieldReader(usable ? *value : empty_object(), prefix_ + key + ".", sink_);
 }
 
-}  // namespace quilora::mock
+}  // namespace quilora::mock::demo

@@ -13,7 +13,7 @@
 
 #include "tools/mock_marketplace/demo/reply.hpp"
 
-namespace quilora::mock {
+namespace quilora::mock::demo {
 
 // Decodes %XX sequences (a "%" without two hex digits stays as it is); "+" becomes a space only
 // when asked, as in form-encoded query values.
@@ -60,4 +60,4 @@ class FieldReader {
   std::optional<Reply>* sink_;
 };
 
-}  // namespace quilora::mock
+}  // namespace quilora::mock::demo

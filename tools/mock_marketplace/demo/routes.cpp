@@ -9,7 +9,7 @@
 #include "tools/mock_marketplace/demo/request_parsing.hpp"
 #include "tools/mock_marketplace/demo/text_utils.hpp"
 
-namespace quilora::mock {
+namespace quilora::mock::demo {
 
 namespace {
 
@@ -148,4 +148,4 @@ Reply dispatch(MarketData& data, const Request& request) {
   return reply;
 }
 
-}  // namespace quilora::mock
+}  // namespace quilora::mock::demo

@@ -9,7 +9,7 @@
 #include "tools/mock_marketplace/demo/market_data.hpp"
 #include "tools/mock_marketplace/demo/reply.hpp"
 
-namespace quilora::mock {
+namespace quilora::mock::demo {
 
 struct Request {
   std::string_view method;         // "GET", "HEAD", "POST", ...
@@ -21,4 +21,4 @@ struct Request {
 // The caller holds the data set's lock for the whole call.
 Reply dispatch(MarketData& data, const Request& request);
 
-}  // namespace quilora::mock
+}  // namespace quilora::mock::demo

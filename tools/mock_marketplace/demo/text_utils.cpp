@@ -1,6 +1,6 @@
 #include "tools/mock_marketplace/demo/text_utils.hpp"
 
-namespace quilora::mock {
+namespace quilora::mock::demo {
 
 namespace {
 
@@ -44,4 +44,4 @@ std::string slugify(std::string_view text) {
   return slug;
 }
 
-}  // namespace quilora::mock
+}  // namespace quilora::mock::demo

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace quilora::mock {
+namespace quilora::mock::demo {
 
 std::string to_lower_ascii(std::string_view text);
 std::string_view trim(std::string_view text);
@@ -13,4 +13,4 @@ bool contains_ignoring_case(std::string_view haystack, std::string_view needle);
 // "Blue Ash-Glazed Vase!" -> "blue-ash-glazed-vase"; empty when nothing alphanumeric is left.
 std::string slugify(std::string_view text);
 
-}  // namespace quilora::mock
+}  // namespace quilora::mock::demo
