@@ -12,7 +12,8 @@ platform::Expected<std::optional<UpdateInfo>, UpdateError> check_for_update(
 
   // The whole document is read before the comparison, so a malformed one is never "up to date".
   auto manifest = read_manifest(*body);
-  if (!manifest) return platform::unexpected(UpdateError::invalid_manifest(manifest.error().message));
+  if (!manifest)
+    return platform::unexpected(UpdateError::invalid_manifest(manifest.error().message));
 
   if (!compare_versions(manifest->version, config.current_version)) return std::nullopt;
 
@@ -21,8 +22,9 @@ platform::Expected<std::optional<UpdateInfo>, UpdateError> check_for_update(
     return platform::unexpected(UpdateError::no_artifact(std::string(kPlatformKey)));
   }
   const PlatformAsset& asset = entry->second;
-  return std::optional<UpdateInfo>(UpdateInfo{manifest->version, manifest->notes, manifest->pub_date,
-                                              asset.file, asset.sha256, asset.signature, asset.url});
+  return std::optional<UpdateInfo>(UpdateInfo{manifest->version, manifest->notes,
+                                              manifest->pub_date, asset.file, asset.sha256,
+                                              asset.signature, asset.url});
 }
 
 }  // namespace quilora::updater

@@ -15,8 +15,7 @@ using BuildBytes = std::string;
 
 // Fetches `info.url` and returns the build only when its digest (if the manifest gives one) and
 // its signature under `public_key_pem` verify. Errors: Http, HashMismatch, BadSignature.
-platform::Expected<BuildBytes, UpdateError> download_and_verify(std::string_view public_key_pem,
-                                                                const UpdateInfo& info,
-                                                                const FetchDeadlines& deadlines = {});
+platform::Expected<BuildBytes, UpdateError> download_and_verify(
+    std::string_view public_key_pem, const UpdateInfo& info, const FetchDeadlines& deadlines = {});
 
 }  // namespace quilora::updater

@@ -37,7 +37,8 @@ platform::Expected<PublicKeyBytes, UpdateError> decode_public_key(std::string_vi
   for (std::string_view line : pem_body_lines(pem)) body.append(line);
 
   auto der = decode_base64(trim_white_space(body));
-  if (!der) return platform::unexpected(UpdateError::bad_signature("invalid PEM base64: " + der.error()));
+  if (!der)
+    return platform::unexpected(UpdateError::bad_signature("invalid PEM base64: " + der.error()));
 
   PublicKeyBytes key{};
   const std::vector<std::uint8_t>& bytes = *der;

@@ -12,8 +12,7 @@ struct Decoded {
   bool valid;
 };
 
-// Decodes the character at `pos`; an invalid sequence reports its maximal subpart, as the
-// Unicode standard recommends for replacement.
+// Decodes the character at `pos`; an invalid sequence reports the bytes it spans.
 Decoded decode_at(std::string_view s, std::size_t pos) {
   const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(s[i]); };
   const std::uint8_t lead = byte(pos);
@@ -23,13 +22,16 @@ Decoded decode_at(std::string_view s, std::size_t pos) {
   std::uint8_t low = 0x80, high = 0xBF;  // allowed range of the second byte
   char32_t cp = 0;
   if (lead >= 0xC2 && lead <= 0xDF) {
-    need = 1; cp = lead & 0x1F;
+    need = 1;
+    cp = lead & 0x1F;
   } else if (lead >= 0xE0 && lead <= 0xEF) {
-    need = 2; cp = lead & 0x0F;
+    need = 2;
+    cp = lead & 0x0F;
     if (lead == 0xE0) low = 0xA0;
     if (lead == 0xED) high = 0x9F;
   } else if (lead >= 0xF0 && lead <= 0xF4) {
-    need = 3; cp = lead & 0x07;
+    need = 3;
+    cp = lead & 0x07;
     if (lead == 0xF0) low = 0x90;
     if (lead == 0xF4) high = 0x8F;
   } else {
@@ -51,8 +53,8 @@ Decoded decode_at(std::string_view s, std::size_t pos) {
 
 bool is_white_space(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-         c == 0x205F || c == 0x3000;
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000;
 }
 
 }  // namespace
@@ -72,30 +74,6 @@ std::string_view trim_white_space(std::string_view text) {
     if (!d.valid || !is_white_space(d.code_point)) end = pos;
   }
   return text.substr(begin, end - begin);
-}
-
-bool is_valid_utf8(std::string_view bytes) {
-  for (std::size_t pos = 0; pos < bytes.size();) {
-    const Decoded d = decode_at(bytes, pos);
-    if (!d.valid) return false;
-    pos += d.length;
-  }
-  return true;
-}
-
-std::string utf8_lossy(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (std::size_t pos = 0; pos < bytes.size();) {
-    const Decoded d = decode_at(bytes, pos);
-    if (d.valid) {
-      out.append(bytes.substr(pos, d.length));
-    } else {
-      out.append("\xEF\xBF\xBD");
-    }
-    pos += d.length;
-  }
-  return out;
 }
 
 }  // namespace quilora::updater

@@ -8,13 +8,20 @@ UpdateError UpdateError::io(int errnum) { return {UpdateErrorKind::Io, os_error_
 
 std::string UpdateError::to_string() const {
   switch (kind) {
-    case UpdateErrorKind::Http: return "http error: " + detail;
-    case UpdateErrorKind::InvalidManifest: return "invalid manifest: " + detail;
-    case UpdateErrorKind::BadSignature: return "signature error: " + detail;
-    case UpdateErrorKind::HashMismatch: return "hash mismatch: " + detail;
-    case UpdateErrorKind::NoArtifact: return "no artifact for platform '" + detail + "'";
-    case UpdateErrorKind::Io: return "io error: " + detail;
-    case UpdateErrorKind::Unsupported: return "unsupported: " + detail;
+    case UpdateErrorKind::Http:
+      return "http error: " + detail;
+    case UpdateErrorKind::InvalidManifest:
+      return "invalid manifest: " + detail;
+    case UpdateErrorKind::BadSignature:
+      return "signature error: " + detail;
+    case UpdateErrorKind::HashMismatch:
+      return "hash mismatch: " + detail;
+    case UpdateErrorKind::NoArtifact:
+      return "no artifact for platform '" + detail + "'";
+    case UpdateErrorKind::Io:
+      return "io error: " + detail;
+    case UpdateErrorKind::Unsupported:
+      return "unsupported: " + detail;
   }
   return detail;
 }

@@ -14,8 +14,8 @@ namespace {
 
 bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
   const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 }  // namespace
@@ -63,7 +63,8 @@ platform::Expected<void, UpdateError> verify_build(std::string_view public_key_p
 
   // libsodium's verifier is the strict one: it refuses s >= L, small-order R and A, and a
   // non-canonical key, then compares the recomputed R byte for byte.
-  if (crypto_sign_verify_detached(signature->data(), build.data(), build.size(), key->data()) != 0) {
+  if (crypto_sign_verify_detached(signature->data(), build.data(), build.size(), key->data()) !=
+      0) {
     return platform::unexpected(UpdateError::bad_signature("signature does not match artifact"));
   }
   return {};

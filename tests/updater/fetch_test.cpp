@@ -1,12 +1,13 @@
 // The updater's GET and the manifest check against a download site on 127.0.0.1.
 
+#include "updater/fetch.hpp"
+
 #include <gtest/gtest.h>
 
 #include "tests/updater/support/download_site.hpp"
 #include "tests/updater/support/signing_key.hpp"
 #include "updater/check.hpp"
 #include "updater/download.hpp"
-#include "updater/fetch.hpp"
 #include "updater/verify.hpp"
 
 namespace quilora::updater {
@@ -31,10 +32,11 @@ class Fetch : public ::testing::Test {
     s.Get("/missing", [this](const httplib::Request&, httplib::Response& res) {
       res.status = 404;
       // The head goes out, then the body never comes: the status alone must decide.
-      res.set_content_provider(100, "text/plain", [this](std::size_t, std::size_t, httplib::DataSink&) {
-        site.stall(5s);
-        return false;
-      });
+      res.set_content_provider(100, "text/plain",
+                               [this](std::size_t, std::size_t, httplib::DataSink&) {
+                                 site.stall(5s);
+                                 return false;
+                               });
     });
     s.Get("/broken", [](const httplib::Request&, httplib::Response& res) {
       res.status = 503;
@@ -45,21 +47,26 @@ class Fetch : public ::testing::Test {
       res.set_content("late", "text/plain");
     });
     s.Get("/slow-body", [this](const httplib::Request&, httplib::Response& res) {
-      res.set_content_provider(100, "text/plain", [this](std::size_t, std::size_t, httplib::DataSink& sink) {
-        sink.write("partial", 7);
-        site.stall(5s);
-        return false;
-      });
+      res.set_content_provider(100, "text/plain",
+                               [this](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                 sink.write("partial", 7);
+                                 site.stall(5s);
+                                 return false;
+                               });
     });
     s.Get("/cut", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content_provider(100, "text/plain", [](std::size_t, std::size_t, httplib::DataSink& sink) {
-        sink.write("0123456789", 10);
-        return false;  // closes the connection 90 bytes short
-      });
+      res.set_content_provider(100, "text/plain",
+                               [](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                 sink.write("0123456789", 10);
+                                 return false;  // closes the connection 90 bytes short
+                               });
     });
-    s.Get("/hop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hop2", 301); });
-    s.Get("/hop2", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/ok", 307); });
-    s.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop", 302); });
+    s.Get("/hop",
+          [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hop2", 301); });
+    s.Get("/hop2",
+          [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/ok", 307); });
+    s.Get("/loop",
+          [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop", 302); });
     s.Get("/big", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::string(4096, 'x'), "application/octet-stream");
     });
@@ -79,7 +86,8 @@ TEST_F(Fetch, ReturnsTheBodyAfterFollowingRedirects) {
 
 TEST_F(Fetch, ErrorStatusesFailWithoutWaitingForTheBody) {
   EXPECT_EQ(text_of(fetch(site.url("/missing"), 1024, kShort)),
-            "http error: HTTP status client error (404 Not Found) for url (" + site.url("/missing") + ")");
+            "http error: HTTP status client error (404 Not Found) for url (" +
+                site.url("/missing") + ")");
   EXPECT_EQ(text_of(fetch(site.url("/broken"), 1024, kShort)),
             "http error: HTTP status server error (503 Service Unavailable) for url (" +
                 site.url("/broken") + ")");
@@ -93,9 +101,11 @@ TEST_F(Fetch, StalledHeadAndBodyHitTheirDeadlines) {
 }
 
 TEST_F(Fetch, BrokenOffOversizedAndUnbuildableRequestsFail) {
-  EXPECT_EQ(text_of(fetch(site.url("/cut"), 1024, kShort)), "http error: request or response body error");
+  EXPECT_EQ(text_of(fetch(site.url("/cut"), 1024, kShort)),
+            "http error: request or response body error");
   EXPECT_EQ(text_of(fetch(site.url("/big"), 4096, kShort)), "body:" + std::string(4096, 'x'));
-  EXPECT_EQ(text_of(fetch(site.url("/big"), 4095, kShort)), "http error: request or response body error");
+  EXPECT_EQ(text_of(fetch(site.url("/big"), 4095, kShort)),
+            "http error: request or response body error");
   EXPECT_EQ(text_of(fetch("", 1024, kShort)), "http error: builder error");
   EXPECT_EQ(text_of(fetch("downloads/latest.json", 1024, kShort)), "http error: builder error");
 }
@@ -126,8 +136,10 @@ TEST_F(Check, TurnsTheManifestIntoAnAnswer) {
       "linux-x86_64":{"file":"q.AppImage","sha256":"ab","signature":"c2ln","url":"https://x/q"},
       "windows-x86_64":{"file":"q.exe"}}})");
   serve("/same", 200, R"({"version":"0.2.2"})");
-  serve("/older-without-platform", 200, R"({"version":"v0.1.0","platforms":{"Linux-x86_64":{"file":"x"}}})");
-  serve("/newer-without-platform", 200, R"({"version":"1.0.0","platforms":{"Linux-x86_64":{"file":"x"}}})");
+  serve("/older-without-platform", 200,
+        R"({"version":"v0.1.0","platforms":{"Linux-x86_64":{"file":"x"}}})");
+  serve("/newer-without-platform", 200,
+        R"({"version":"1.0.0","platforms":{"Linux-x86_64":{"file":"x"}}})");
   serve("/newer-no-platforms", 200, R"({"version":"1.0.0"})");
   serve("/empty", 200, "");
   serve("/not-modified", 304, "");
@@ -142,11 +154,12 @@ TEST_F(Check, TurnsTheManifestIntoAnAnswer) {
   EXPECT_EQ(check("/newer-without-platform"), "no artifact for platform 'linux-x86_64'");
   EXPECT_EQ(check("/newer-no-platforms"), "no artifact for platform 'linux-x86_64'");
   EXPECT_EQ(check("/empty"), "invalid manifest: EOF while parsing a value at line 1 column 0");
-  EXPECT_EQ(check("/not-modified"), "invalid manifest: EOF while parsing a value at line 1 column 0");
+  EXPECT_EQ(check("/not-modified"),
+            "invalid manifest: EOF while parsing a value at line 1 column 0");
   EXPECT_EQ(check("/null-version"),
             "invalid manifest: invalid type: null, expected a string at line 1 column 15");
-  EXPECT_EQ(check("/gone"),
-            "http error: HTTP status client error (404 Not Found) for url (" + site.url("/gone") + ")");
+  EXPECT_EQ(check("/gone"), "http error: HTTP status client error (404 Not Found) for url (" +
+                                site.url("/gone") + ")");
 }
 
 TEST(Download, ReturnsOnlyAVerifiedBuild) {
@@ -167,7 +180,8 @@ TEST(Download, ReturnsOnlyAVerifiedBuild) {
   EXPECT_EQ(*downloaded, build);
 
   info.sha256 = std::string(64, 'a');
-  EXPECT_EQ(download_and_verify(key.public_pem(), info, kShort).error().kind, UpdateErrorKind::HashMismatch);
+  EXPECT_EQ(download_and_verify(key.public_pem(), info, kShort).error().kind,
+            UpdateErrorKind::HashMismatch);
 
   info.url = site.url("/nothing-here");
   EXPECT_EQ(download_and_verify(key.public_pem(), info, kShort).error().to_string(),

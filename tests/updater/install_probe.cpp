@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
   info.signature = argv[4];
   info.file = argv[5];
 
-  const quilora::updater::FetchDeadlines deadlines{std::chrono::seconds(10), std::chrono::seconds(10)};
+  const quilora::updater::FetchDeadlines deadlines{std::chrono::seconds(10),
+                                                   std::chrono::seconds(10)};
   const auto result = quilora::update::install_update(info, key.str(), deadlines);
   if (!result) {
     std::cout << result.error() << std::flush;

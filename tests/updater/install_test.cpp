@@ -56,8 +56,12 @@ class Installation : public ::testing::Test {
     const auto build = testing::bytes_of(kNewBuild);
     if (signature.empty()) signature = key.sign_base64(build);
     ChildOptions options;
-    options.args = {program, (dir / "release.pem").string(), site.url("/builds/new-build"),
-                    sha256_hex(build), signature, "releases/new-build"};
+    options.args = {program,
+                    (dir / "release.pem").string(),
+                    site.url("/builds/new-build"),
+                    sha256_hex(build),
+                    signature,
+                    "releases/new-build"};
     env.try_emplace("TMPDIR", (dir / "tmp").string());
     env.try_emplace("APPIMAGE", std::nullopt);
     env["QUILORA_TEST_MARKER"] = (dir / "marker").string();

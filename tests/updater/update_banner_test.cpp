@@ -53,8 +53,12 @@ UpdateInfo newer_build() {
 
 // Stand-in services whose calls the test can count and whose answers it chooses.
 struct Stand {
-  std::function<CheckResult()> check = [] { return CheckResult(std::optional<UpdateInfo>(newer_build())); };
-  std::function<InstallResult()> install = [] { return InstallResult(platform::unexpected(std::string("disk full"))); };
+  std::function<CheckResult()> check = [] {
+    return CheckResult(std::optional<UpdateInfo>(newer_build()));
+  };
+  std::function<InstallResult()> install = [] {
+    return InstallResult(platform::unexpected(std::string("disk full")));
+  };
   std::optional<std::string> auto_update;
 
   struct Calls {
@@ -123,7 +127,8 @@ TEST(UpdateBanner, ShowsEachOutcomeOfTheCheck) {
        kAvailableTree, "[update] 0.3.0 available (running 0.2.2)\n"},
       {"check failed",
        [] { return CheckResult(platform::unexpected(UpdateError::http("builder error"))); },
-       failed_tree("http error: builder error"), "[update] check failed: http error: builder error\n"},
+       failed_tree("http error: builder error"),
+       "[update] check failed: http error: builder error\n"},
       {"check job failed", []() -> CheckResult { throw std::runtime_error("pool gone"); },
        failed_tree("update check task failed"), "[update] check task failed\n"},
   };
@@ -159,7 +164,8 @@ TEST(UpdateBanner, AutoUpdateOnlyForItsExactValues) {
     EXPECT_EQ(shown(app), kInstallingTree);
     EXPECT_EQ(stand.installed(), std::vector<std::string>{"0.3.0"});
     for (const auto& batch : app.dom().batches()) {
-      EXPECT_EQ(platform::reactive::to_json(batch).dump().find("Update and restart"), std::string::npos)
+      EXPECT_EQ(platform::reactive::to_json(batch).dump().find("Update and restart"),
+                std::string::npos)
           << "the button never shows on the automatic path";
     }
     EXPECT_EQ(err.text(),

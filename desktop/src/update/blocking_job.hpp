@@ -19,22 +19,22 @@
 namespace quilora::update {
 
 template <class F, class R = std::invoke_result_t<std::decay_t<F>&>>
-  requires(!std::is_void_v<R>)
-platform::async::Task<R> run_blocking_job(F job) {
+requires(!std::is_void_v<R>) platform::async::Task<R> run_blocking_job(F job) {
   using Outcome = std::variant<R, std::exception_ptr>;
   using Delivery = platform::async::Delivery<Outcome>;
   auto start = [job = std::move(job)](std::shared_ptr<Delivery> delivery) mutable {
-    platform::async::submit_to_pool([job = std::move(job), delivery = std::move(delivery)]() mutable {
-      if (delivery->cancelled()) {
-        delivery->deliver(Outcome(std::in_place_index<1>, nullptr));
-        return;
-      }
-      try {
-        delivery->deliver(Outcome(std::in_place_index<0>, job()));
-      } catch (...) {
-        delivery->deliver(Outcome(std::in_place_index<1>, std::current_exception()));
-      }
-    });
+    platform::async::submit_to_pool(
+        [job = std::move(job), delivery = std::move(delivery)]() mutable {
+          if (delivery->cancelled()) {
+            delivery->deliver(Outcome(std::in_place_index<1>, nullptr));
+            return;
+          }
+          try {
+            delivery->deliver(Outcome(std::in_place_index<0>, job()));
+          } catch (...) {
+            delivery->deliver(Outcome(std::in_place_index<1>, std::current_exception()));
+          }
+        });
   };
   auto awaiter = platform::async::deliver_to_ui<Outcome>(std::move(start));
   Outcome outcome = co_await awaiter;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "updater/unicode_text.hpp"
+#include "platform/json/utf8.hpp"
 
 namespace quilora::update {
 namespace {
@@ -49,7 +49,9 @@ std::string_view download_file_name(std::string_view file) {
 }
 
 std::optional<std::string> usable_appimage(const std::optional<std::string>& appimage) {
-  if (!appimage || appimage->empty() || !updater::is_valid_utf8(*appimage)) return std::nullopt;
+  if (!appimage || appimage->empty() || !platform::json::is_valid_utf8(*appimage)) {
+    return std::nullopt;
+  }
   return appimage;
 }
 
@@ -58,14 +60,15 @@ std::optional<StagingPlan> staging_plan(std::string_view target) {
   if (parts.empty() || (parts.size() == 1 && parts[0] == "/")) return std::nullopt;
 
   const std::string_view last = parts.back();
-  const bool usable = last != ".." && last != "." && last != "/" && updater::is_valid_utf8(last);
+  const bool usable =
+      last != ".." && last != "." && last != "/" && platform::json::is_valid_utf8(last);
   const std::string name = "." + std::string(usable ? last : "app") + ".new";
 
   StagingPlan plan;
   plan.parent = join(parts, parts.size() - 1);
-  plan.staging = plan.parent.empty() ? name
+  plan.staging = plan.parent.empty()         ? name
                  : plan.parent.back() == '/' ? plan.parent + name
-                                              : plan.parent + "/" + name;
+                                             : plan.parent + "/" + name;
   return plan;
 }
 

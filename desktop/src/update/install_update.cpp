@@ -15,9 +15,9 @@
 
 #include "desktop/src/update/install_paths.hpp"
 #include "desktop/src/update/update_log.hpp"
+#include "platform/json/utf8.hpp"
 #include "updater/download.hpp"
 #include "updater/release_settings.hpp"
-#include "updater/unicode_text.hpp"
 
 extern char** environ;
 
@@ -27,9 +27,13 @@ namespace {
 using updater::UpdateError;
 using Result = platform::Expected<void, std::string>;
 
-platform::Unexpected<std::string> fail(std::string text) { return platform::unexpected(std::move(text)); }
+platform::Unexpected<std::string> fail(std::string text) {
+  return platform::unexpected(std::move(text));
+}
 platform::Unexpected<std::string> os_failure(int err) { return fail(updater::os_error_text(err)); }
-platform::Unexpected<std::string> io_failure(int err) { return fail(UpdateError::io(err).to_string()); }
+platform::Unexpected<std::string> io_failure(int err) {
+  return fail(UpdateError::io(err).to_string());
+}
 
 class UniqueFd {
  public:
@@ -206,7 +210,7 @@ Result install_update(const updater::UpdateInfo& info, std::string_view public_k
     }
     return io_failure(exe.error());
   }
-  log_update_line("installing over " + updater::utf8_lossy(target));
+  log_update_line("installing over " + platform::json::to_utf8_lossy(target));
 
   const auto plan = staging_plan(target);
   if (!plan) return fail(UpdateError::unsupported("install target has no parent dir").to_string());

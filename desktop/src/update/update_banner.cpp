@@ -10,7 +10,8 @@ namespace {
 
 namespace r = platform::reactive;
 
-r::Element render_banner(const UpdateStatus& current, StatusSignal status, const UpdateServices& services) {
+r::Element render_banner(const UpdateStatus& current, StatusSignal status,
+                         const UpdateServices& services) {
   if (const auto* available = std::get_if<status::Available>(&current)) {
     // Acts only from Available, so a second click before the next render does nothing.
     auto on_update = [status, services] {
@@ -44,9 +45,7 @@ r::Element banner_over(const UpdateServices& services) {
 
 }  // namespace
 
-r::Element UpdateBanner() {
-  return banner_over(built_in_update_services());
-}
+r::Element UpdateBanner() { return banner_over(built_in_update_services()); }
 
 r::Element UpdateBannerWith(const UpdateBannerProps& props) { return banner_over(*props.services); }
 

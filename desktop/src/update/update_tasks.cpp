@@ -10,9 +10,12 @@ using platform::async::Task;
 
 // Installs through the blocking pool; a failure text or a failed job becomes Failed. Returns
 // the failure text, if there was one, for the caller's own log line.
-Task<std::optional<std::string>> install_in_background(StatusSignal status, updater::UpdateInfo info,
+Task<std::optional<std::string>> install_in_background(StatusSignal status,
+                                                       updater::UpdateInfo info,
                                                        UpdateServices services) {
-  auto job = [install = std::move(services.install), info = std::move(info)] { return install(info); };
+  auto job = [install = std::move(services.install), info = std::move(info)] {
+    return install(info);
+  };
   Task<InstallResult> pending = run_blocking_job(std::move(job));
   std::optional<InstallResult> result;
   try {
@@ -67,7 +70,8 @@ Task<void> update_check_task(StatusSignal status, UpdateServices services) {
   if (auto failure = co_await std::move(installing)) log_update_line("apply failed: " + *failure);
 }
 
-Task<void> apply_update_task(StatusSignal status, updater::UpdateInfo info, UpdateServices services) {
+Task<void> apply_update_task(StatusSignal status, updater::UpdateInfo info,
+                             UpdateServices services) {
   Task<std::optional<std::string>> installing =
       install_in_background(status, std::move(info), std::move(services));
   co_await std::move(installing);

@@ -14,10 +14,14 @@ TEST(InstallPaths, UpdateFolderFollowsTmpdirVerbatim) {
 
 TEST(InstallPaths, DownloadKeepsOnlyTheLastComponentOfFile) {
   const std::pair<const char*, const char*> cases[] = {
-      {"x.AppImage", "x.AppImage"},           {"builds/x.AppImage", "x.AppImage"},
-      {"../x.AppImage", "x.AppImage"},        {"/usr/bin/x.AppImage", "x.AppImage"},
-      {"", ""},                               {"dir/", ""},
-      {"a/..", ".."},                         {".", "."},
+      {"x.AppImage", "x.AppImage"},
+      {"builds/x.AppImage", "x.AppImage"},
+      {"../x.AppImage", "x.AppImage"},
+      {"/usr/bin/x.AppImage", "x.AppImage"},
+      {"", ""},
+      {"dir/", ""},
+      {"a/..", ".."},
+      {".", "."},
   };
   for (const auto& [file, name] : cases) EXPECT_EQ(download_file_name(file), name) << file;
 }

@@ -40,7 +40,8 @@ TEST(ReadManifest, DefaultsArrayFormAndRepeatedPlatformKeys) {
   EXPECT_EQ(alone->pub_date, "");
   EXPECT_TRUE(alone->platforms.empty());
 
-  const auto array = read_manifest(R"(["1.0.0","beta","n","d",{"linux-x86_64":["f","s","g","u"]}])");
+  const auto array =
+      read_manifest(R"(["1.0.0","beta","n","d",{"linux-x86_64":["f","s","g","u"]}])");
   ASSERT_TRUE(array.has_value()) << array.error().message;
   EXPECT_EQ(array->channel, "beta");
   const PlatformAsset& asset = array->platforms.at("linux-x86_64");
@@ -73,7 +74,8 @@ TEST(ReadManifest, RefusesWithTheReadersTexts) {
        "invalid length 0, expected struct PlatformAsset with 4 elements at line 1 column 34"},
       {R"({"version":"1","platforms":{"x":{}}})", "missing field `file` at line 1 column 34"},
       {R"({"version":null})", "invalid type: null, expected a string at line 1 column 15"},
-      {R"({"version":"1","platforms":null})", "invalid type: null, expected a map at line 1 column 31"},
+      {R"({"version":"1","platforms":null})",
+       "invalid type: null, expected a map at line 1 column 31"},
       {R"({"version":"1","platforms":{"x":5}})",
        "invalid type: integer `5`, expected struct PlatformAsset at line 1 column 33"},
       {"null", "invalid type: null, expected struct Manifest at line 1 column 4"},

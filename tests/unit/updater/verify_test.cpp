@@ -52,7 +52,8 @@ TEST(Base64, DecodesStrictlyWithItsMessages) {
   };
   for (const auto& c : cases) {
     const auto decoded = decode_base64(c.input);
-    const std::string got = decoded ? std::string(decoded->begin(), decoded->end()) : decoded.error();
+    const std::string got =
+        decoded ? std::string(decoded->begin(), decoded->end()) : decoded.error();
     EXPECT_EQ(got, c.result) << "input " << c.input;
   }
 }
@@ -99,8 +100,8 @@ TEST_F(VerifyBuild, DigestIsTestedOnlyWhenGivenAndComparedAfterTrimming) {
   for (char& c : info.sha256) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   EXPECT_EQ(verify(info), "ok");
 
-  for (const std::string& refused : {"sha256:" + digest, std::string(" "), digest.substr(1),
-                                    std::string(64, '0')}) {
+  for (const std::string& refused :
+       {"sha256:" + digest, std::string(" "), digest.substr(1), std::string(64, '0')}) {
     info.sha256 = refused;
     EXPECT_EQ(verify(info), "hash mismatch: expected " + refused + ", got " + digest);
   }
@@ -116,12 +117,13 @@ TEST_F(VerifyBuild, DigestIsTestedBeforeTheSignature) {
 TEST_F(VerifyBuild, AcceptsBothKeyFormsAndLenientPemLayout) {
   const std::string spki64 = base64_encode(testing::spki(key.public_key));
   const std::string raw64 = base64_encode(key.public_key);
-  const std::string crlf = "-----BEGIN PUBLIC KEY-----\r\n" + spki64 + "\r\n-----END PUBLIC KEY-----\r\n";
+  const std::string crlf =
+      "-----BEGIN PUBLIC KEY-----\r\n" + spki64 + "\r\n-----END PUBLIC KEY-----\r\n";
   const std::string other_label = "-----BEGIN SOMETHING-----\n" + spki64 + "\n  -----END-----";
   const std::string split = "-----BEGIN PUBLIC KEY-----\n" + spki64.substr(0, 20) + "\n" +
                             spki64.substr(20) + "\n-----END PUBLIC KEY-----\n";
-  for (const std::string& text : {key.public_pem(), pem(raw64), raw64, crlf, other_label, split,
-                                  "\n  " + spki64 + "  \n"}) {
+  for (const std::string& text :
+       {key.public_pem(), pem(raw64), raw64, crlf, other_label, split, "\n  " + spki64 + "  \n"}) {
     EXPECT_EQ(verify_with_key(text), "ok") << text;
   }
   EXPECT_EQ(key.public_pem().size(), 113u);
@@ -166,11 +168,13 @@ TEST_F(VerifyBuild, RefusesMalformedSignatureTexts) {
 
   info.signature = "";
   EXPECT_EQ(verify(info), "signature error: invalid signature length: signature error");
-  info.signature = base64_encode(bytes_of("sixty-three bytes are not enough for an ed25519 signature!!!!!!"));
+  info.signature =
+      base64_encode(bytes_of("sixty-three bytes are not enough for an ed25519 signature!!!!!!"));
   EXPECT_EQ(verify(info), "signature error: invalid signature length: signature error");
 
   info.signature = good.substr(0, 40) + "\n" + good.substr(40);
-  EXPECT_EQ(verify(info), "signature error: invalid base64 signature: Invalid symbol 10, offset 40.");
+  EXPECT_EQ(verify(info),
+            "signature error: invalid base64 signature: Invalid symbol 10, offset 40.");
 
   info.signature = "\t" + good + "\n";
   EXPECT_EQ(verify(info), "ok");
@@ -256,17 +260,22 @@ TEST(VerifyBuildVectors, AcceptsRfc8032Ed25519Vectors) {
   const Vector vectors[] = {
       {"9d61b19deffd5a60ba844af492ec2cc44449c5697b326919703bac031cae7f60",
        "d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a", "",
-       "e5564300c360ac729086e2cc806e828a84877f1eb8e5d974d873e065224901555fb8821590a33bacc61e39701cf9b46bd25bf5f0595bbe24655141438e7a100b"},
+       "e5564300c360ac729086e2cc806e828a84877f1eb8e5d974d873e065224901555fb8821590a33bacc61e39701cf"
+       "9b46bd25bf5f0595bbe24655141438e7a100b"},
       {"4ccd089b28ff96da9db6c346ec114e0f5b8a319f35aba624da8cf6ed4fb8a6fb",
        "3d4017c3e843895a92b70aa74d1b7ebc9c982ccf2ec4968cc0cd55f12af4660c", "72",
-       "92a009a9f0d4cab8720e820b5f642540a2b27b5416503f8fb3762223ebdb69da085ac1e43e15996e458f3613d0f11d8c387b2eaeb4302aeeb00d291612bb0c00"},
+       "92a009a9f0d4cab8720e820b5f642540a2b27b5416503f8fb3762223ebdb69da085ac1e43e15996e458f3613d0f"
+       "11d8c387b2eaeb4302aeeb00d291612bb0c00"},
       {"c5aa8df43f9f837bedb7442f31dcb7b166d38535076f094b85ce3a2e0b4458f7",
        "fc51cd8e6218a1a38da47ed00230f0580816ed13ba3303ac5deb911548908025", "af82",
-       "6291d657deec24024827e69c3abe01a30ce548a284743a445e3680d7db5ac3ac18ff9b538d16f290ae67f760984dc6594a7c15e9716ed28dc027beceea1ec40a"},
+       "6291d657deec24024827e69c3abe01a30ce548a284743a445e3680d7db5ac3ac18ff9b538d16f290ae67f760984"
+       "dc6594a7c15e9716ed28dc027beceea1ec40a"},
       {"833fe62409237b9d62ec77587520911e9a759cec1d19755b7da901b96dca3d42",
        "ec172b93ad5e563bf4932c70e1245034c35467ef2efd4d64ebf819683467e2bf",
-       "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a2192992a274fc1a836ba3c23a3feebbd454d4423643ce80e2a9ac94fa54ca49f",
-       "dc2a4459e7369633a52b1bf277839a00201009a3efbf3ecb69bea2186c26b58909351fc9ac90b3ecfdfbc7c66431e0303dca179c138ac17ad9bef1177331a704"},
+       "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a2192992a274fc1a836ba3c23a3f"
+       "eebbd454d4423643ce80e2a9ac94fa54ca49f",
+       "dc2a4459e7369633a52b1bf277839a00201009a3efbf3ecb69bea2186c26b58909351fc9ac90b3ecfdfbc7c6643"
+       "1e0303dca179c138ac17ad9bef1177331a704"},
   };
   for (const auto& v : vectors) {
     const auto public_key = from_hex(v.public_key);

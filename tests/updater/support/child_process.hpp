@@ -71,7 +71,7 @@ struct ChildResult {
 };
 
 struct ChildOptions {
-  std::vector<std::string> args;  // argv[0] first
+  std::vector<std::string> args;                          // argv[0] first
   std::map<std::string, std::optional<std::string>> env;  // nullopt removes a variable
   std::filesystem::path cwd;
   std::filesystem::path output_dir;  // where stdout and stderr are captured
@@ -106,8 +106,10 @@ inline ChildResult run_child(const std::string& program, const ChildOptions& opt
   const auto err_path = options.output_dir / "child.err";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
   if (!options.cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, options.cwd.c_str());
 
   ChildResult result;
