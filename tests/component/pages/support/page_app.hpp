@@ -1,0 +1,100 @@
+#pragma once
+// The window's content on a TestDom: the real frame (navigation bar, routed pages through the
+// real dispatch, footer) over a fresh temporary data folder, with a way to move the router.
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "frontend/src/lib/app_frame.hpp"
+#include "frontend/src/lib/dispatch/render_route.hpp"
+#include "platform/async/ui_loop.hpp"
+#include "platform/reactive/runtime.hpp"
+#include "platform/router/router.hpp"
+#include "platform/testing/test_dom.hpp"
+
+namespace pages_test {
+
+// XDG_DATA_HOME points at a new empty folder for the test's life.
+class DataHome {
+ public:
+  DataHome() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "quilora-pages-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    root_ = pattern;
+    ::setenv("XDG_DATA_HOME", root_.c_str(), 1);
+  }
+  DataHome(const DataHome&) = delete;
+  DataHome& operator=(const DataHome&) = delete;
+  ~DataHome() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+
+  std::filesystem::path auth_file() const { return root_ / "quilora" / "auth.json"; }
+
+  std::optional<std::string> auth_text() const {
+    std::ifstream in(auth_file(), std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  unsigned auth_mode() const {
+    struct stat st {};
+    if (::stat(auth_file().c_str(), &st) != 0) return 0;
+    return st.st_mode & 07777;
+  }
+
+ private:
+  std::filesystem::path root_;
+};
+
+class PageApp {
+ public:
+  enum class Start { Settled, Unsettled };
+
+  // Settled: returns once the first page's loads have ended. Unsettled: returns right after
+  // the page reported ready, so the test can watch the first load pending.
+  explicit PageApp(Start start = Start::Settled) : runtime_(dom_) {
+    dom_.connect(runtime_);
+    auto navigator = navigator_;
+    quilora::app::AppConfig config{
+        .render_page =
+            [navigator](const quilora::Route& route) {
+              // Called while the routed area renders, so the router's context is at hand.
+              *navigator = platform::router::use_navigator();
+              return quilora::dispatch::render_route(route);
+            },
+        .links = {},
+    };
+    runtime_.mount(platform::reactive::component(quilora::app::AppFrame, std::move(config)));
+    runtime_.page_ready();
+    if (start == Start::Settled) platform::async::run_until_idle();
+  }
+
+  platform::testing::TestDom& dom() { return dom_; }
+
+  // Pushes a path onto the router's history, as a click on an in-window link does.
+  void go(const std::string& path) {
+    if (!*navigator_) throw std::logic_error("the router has not rendered yet");
+    (*navigator_)->push(path);
+    platform::async::run_until_idle();
+  }
+
+  void settle() { platform::async::run_until_idle(); }
+
+ private:
+  platform::testing::TestDom dom_;  // outlives the runtime
+  platform::reactive::Runtime runtime_;
+  std::shared_ptr<std::optional<platform::router::Navigator>> navigator_ =
+      std::make_shared<std::optional<platform::router::Navigator>>();
+};
+
+}  // namespace pages_test
