@@ -24,25 +24,29 @@ using BlockingResult =
 template <class F, class R = std::invoke_result_t<std::decay_t<F>&>>
 Task<R> run_blocking(F job) {
   using Result = detail::BlockingResult<R>;
-  Result result = co_await deliver_to_ui<Result>(
-      [job = std::move(job)](std::shared_ptr<Delivery<Result>> delivery) mutable {
-        submit_to_pool([job = std::move(job), delivery = std::move(delivery)]() mutable {
-          if (delivery->cancelled()) {
-            delivery->deliver(Result(std::in_place_index<1>, nullptr));
-            return;
-          }
-          try {
-            if constexpr (std::is_void_v<R>) {
-              job();
-              delivery->deliver(Result(std::in_place_index<0>));
-            } else {
-              delivery->deliver(Result(std::in_place_index<0>, job()));
-            }
-          } catch (...) {
-            delivery->deliver(Result(std::in_place_index<1>, std::current_exception()));
-          }
-        });
-      });
+  // The start function and the awaiter live in named locals: g++ 12 copies a lambda
+  // temporary inside a co_await expression bitwise and then destroys both copies, which
+  // frees whatever the job owns twice.
+  auto start = [job = std::move(job)](std::shared_ptr<Delivery<Result>> delivery) mutable {
+    submit_to_pool([job = std::move(job), delivery = std::move(delivery)]() mutable {
+      if (delivery->cancelled()) {
+        delivery->deliver(Result(std::in_place_index<1>, nullptr));
+        return;
+      }
+      try {
+        if constexpr (std::is_void_v<R>) {
+          job();
+          delivery->deliver(Result(std::in_place_index<0>));
+        } else {
+          delivery->deliver(Result(std::in_place_index<0>, job()));
+        }
+      } catch (...) {
+        delivery->deliver(Result(std::in_place_index<1>, std::current_exception()));
+      }
+    });
+  };
+  auto awaiter = deliver_to_ui<Result>(std::move(start));
+  Result result = co_await awaiter;
   if (result.index() == 1) std::rethrow_exception(std::get<1>(result));
   if constexpr (!std::is_void_v<R>) co_return std::get<0>(std::move(result));
 }

@@ -1,6 +1,6 @@
 #include "desktop/src/update/update_tasks.hpp"
 
-#include "desktop/src/update/blocking_job.hpp"
+#include "platform/async/run_blocking.hpp"
 #include "desktop/src/update/update_log.hpp"
 
 namespace quilora::update {
@@ -16,7 +16,7 @@ Task<std::optional<std::string>> install_in_background(StatusSignal status,
   auto job = [install = std::move(services.install), info = std::move(info)] {
     return install(info);
   };
-  Task<InstallResult> pending = run_blocking_job(std::move(job));
+  Task<InstallResult> pending = platform::async::run_blocking(std::move(job));
   std::optional<InstallResult> result;
   try {
     result.emplace(co_await std::move(pending));
@@ -34,7 +34,7 @@ Task<std::optional<std::string>> install_in_background(StatusSignal status,
 
 Task<void> update_check_task(StatusSignal status, UpdateServices services) {
   auto job = [check = services.check] { return check(); };
-  Task<CheckResult> pending = run_blocking_job(std::move(job));
+  Task<CheckResult> pending = platform::async::run_blocking(std::move(job));
   std::optional<CheckResult> result;
   try {
     result.emplace(co_await std::move(pending));

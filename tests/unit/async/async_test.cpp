@@ -94,6 +94,26 @@ TEST(RunBlocking, RunsOnWorkerAndResumesOnUiThread) {
                std::out_of_range);
 }
 
+TEST(RunBlocking, JobsOwningHeapCapturesRunOnceAndAreFreedOnce) {
+  // Captures with heap storage: a job copied bitwise instead of moved would be freed twice.
+  std::string name(64, 'n');  // past any small-string buffer
+  std::vector<int> values{1, 2, 3, 4};
+  auto joined = block_on(run_blocking([name, values]() {
+    std::string out = name;
+    for (int v : values) out += std::to_string(v);
+    return out;
+  }));
+  EXPECT_EQ(joined, name + "1234");
+
+  std::string seen;
+  block_on(run_blocking([&seen, text = std::string(40, 't'), list = std::vector<std::string>{
+                                                               "a", std::string(30, 'b')}] {
+    seen = text + list[0] + list[1];
+  }));
+  EXPECT_EQ(seen, std::string(40, 't') + "a" + std::string(30, 'b'));
+  EXPECT_EQ(outstanding_work_count(), 0u);
+}
+
 TEST(TaskGroup, DestroyingTheGroupDestroysFramesAndDropsLateResults) {
   auto destroyed = std::make_shared<int>(0);
   std::atomic<bool> release_job{false};
