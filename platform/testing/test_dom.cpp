@@ -12,11 +12,16 @@ namespace platform::testing {
 using reactive::kRootNode;
 namespace op = reactive::op;
 
-TestDom::TestDom() {
+TestDom::TestDom() { reload(); }
+
+void TestDom::reload() {
+  nodes_.clear();
   Node root;
   root.tag = "div";
   root.attrs = {{"id", "main"}};
   nodes_.emplace(kRootNode, std::move(root));
+  head_ = {};
+  root_attrs_.clear();
 }
 
 void TestDom::violation(const std::string& message) const {

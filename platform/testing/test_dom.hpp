@@ -66,6 +66,10 @@ class TestDom : public reactive::Renderer {
   void set_head(const reactive::HeadState& head) override;
   void set_root_attribute(const std::string& name, const std::optional<std::string>& value) override;
 
+  // The page was loaded anew: every node and the head are gone (the runtime is told with
+  // page_ready()).
+  void reload();
+
   // Events fired at this page go to `runtime`.
   void connect(reactive::Runtime& runtime) { runtime_ = &runtime; }
 

@@ -188,6 +188,19 @@ TEST(Fragments, ComponentsThatChangeShapeStayInPlaceAmongTheirSiblings) {
   }
 }
 
+TEST(Batches, APageLoadedAnewReceivesTheWholeContentAgain) {
+  SwapProps props{Signal<int>(0)};
+  TestApp app(component(Around, props));
+  const std::string before = app.dom().html();
+  app.dom().reload();
+  app.runtime().page_ready();
+  run_until_idle();
+  EXPECT_EQ(app.dom().html(), before);
+  props.mode.set(1);
+  run_until_idle();
+  EXPECT_TRUE(app.dom().exists(".single"));
+}
+
 TEST(Batches, OneBatchPerPassAndItsJsonFollowsThePageProtocol) {
   SwapProps props{Signal<int>(1)};
   TestApp app(component(Around, props));
