@@ -253,7 +253,8 @@ Element RuntimeCore::run_render(Scope& s) {
   if (ok && s.rendered && s.hook_index != s.hooks.size()) {
     fail_invariant("a component called its hooks in a different order than before");
   }
-  s.rendered = true;
+  // A render that failed part-way leaves the hook list to be completed by the next one.
+  if (ok) s.rendered = true;
   // A suspended component renders nothing of its own, head elements included.
   if (!ok || s.pending_first_loads > 0) {
     s.head.clear();
