@@ -2,6 +2,11 @@
 // run_blocking(job): runs job on the worker pool; the awaiting task resumes on the UI thread
 // with its result (or its exception). If the task is destroyed meanwhile, the job still
 // finishes on its worker but its result is dropped.
+//
+// Name a job that owns anything (strings, vectors) before awaiting it:
+//   auto job = [text] { ... };  co_await run_blocking(std::move(job));
+// g++ 12 copies a lambda (or brace-built aggregate) temporary inside a co_await expression
+// bitwise and then destroys both copies, which frees what it owns twice.
 
 #include <exception>
 #include <memory>
@@ -24,9 +29,7 @@ using BlockingResult =
 template <class F, class R = std::invoke_result_t<std::decay_t<F>&>>
 Task<R> run_blocking(F job) {
   using Result = detail::BlockingResult<R>;
-  // The start function and the awaiter live in named locals: g++ 12 copies a lambda
-  // temporary inside a co_await expression bitwise and then destroys both copies, which
-  // frees whatever the job owns twice.
+  // Named locals for the same reason: the start function owns the job.
   auto start = [job = std::move(job)](std::shared_ptr<Delivery<Result>> delivery) mutable {
     submit_to_pool([job = std::move(job), delivery = std::move(delivery)]() mutable {
       if (delivery->cancelled()) {

@@ -105,11 +105,12 @@ TEST(RunBlocking, JobsOwningHeapCapturesRunOnceAndAreFreedOnce) {
   }));
   EXPECT_EQ(joined, name + "1234");
 
+  // Awaited from a coroutine, the job named first as callers must.
   std::string seen;
-  block_on(run_blocking([&seen, text = std::string(40, 't'), list = std::vector<std::string>{
-                                                               "a", std::string(30, 'b')}] {
-    seen = text + list[0] + list[1];
-  }));
+  block_on([](std::string& seen, std::string text, std::vector<std::string> list) -> Task<void> {
+    auto job = [&seen, text, list] { seen = text + list[0] + list[1]; };
+    co_await run_blocking(std::move(job));
+  }(seen, std::string(40, 't'), {"a", std::string(30, 'b')}));
   EXPECT_EQ(seen, std::string(40, 't') + "a" + std::string(30, 'b'));
   EXPECT_EQ(outstanding_work_count(), 0u);
 }
