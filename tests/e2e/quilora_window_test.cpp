@@ -31,9 +31,6 @@ class QuiloraWindow : public ::testing::Test {
     market_.stop();
   }
 
-  bool page_shows(const std::string& text) {
-    return window_->wait_until("document.getElementById('main').innerText.includes(" + e2e::js_string(text) + ")");
-  }
   void click(const std::string& selector) {
     window_->eval("document.querySelector(" + e2e::js_string(selector) + ").click(); return null;");
   }
@@ -44,7 +41,8 @@ class QuiloraWindow : public ::testing::Test {
 
 TEST_F(QuiloraWindow, ShowsTheHomePageStyledUnderTheWindowTitle) {
   EXPECT_EQ(window_->title(), "Quilora");
-  EXPECT_TRUE(page_shows("Discover Handmade Treasures")) << "the demo marketplace's hero title";
+  // The featured listings came from the marketplace.
+  EXPECT_TRUE(window_->wait_until("document.querySelectorAll('#main a[href^=\"/listings/\"]').length > 0"));
   // The stylesheet reached the page through the head and the asset folder.
   ASSERT_TRUE(window_->wait_until("getComputedStyle(document.body).marginTop === '0px'"));
   EXPECT_EQ(window_->eval(R"(return [getComputedStyle(document.body).backgroundColor !== 'rgba(0, 0, 0, 0)',
@@ -55,11 +53,12 @@ TEST_F(QuiloraWindow, ShowsTheHomePageStyledUnderTheWindowTitle) {
 
 TEST_F(QuiloraWindow, LinksMoveBetweenPagesInsideTheWindow) {
   window_->eval("window.marker = 1; return null;");
-  click("a[href=\"/cart\"]");
-  ASSERT_TRUE(page_shows("Sign in to view your cart"));
-  EXPECT_TRUE(window_->wait_until("document.title === 'Shopping Cart - Quilora'"));
+  click("a[href=\"/privacy\"]");
+  ASSERT_TRUE(window_->wait_until("document.title === 'Privacy Policy - Quilora'"));
+  EXPECT_TRUE(window_->wait_until("document.querySelector('#main .legal-page') !== null"));
   click("a.logo");
-  ASSERT_TRUE(page_shows("Discover Handmade Treasures"));
+  ASSERT_TRUE(window_->wait_until("document.querySelectorAll('#main a[href^=\"/listings/\"]').length > 0"));
+  EXPECT_TRUE(window_->wait_until("document.querySelector('#main .legal-page') === null"));
 
   // The theme toggle reaches the page and is remembered on disk (the file is written first).
   click("button.theme-toggle");

@@ -42,6 +42,12 @@ WindowProcess::WindowProcess(WindowProcessOptions options) {
       {"XDG_CONFIG_HOME", config_home_.string()},
       {"QUILORA_E2E_HOOK_FD", "3"},
   };
+  // Local networking only: anything not on this machine goes to a closed local port (so not even
+  // a name lookup leaves, e.g. for the update check's download site).
+  for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
+    spawn.env_overrides[name] = "http://127.0.0.1:9";
+  }
+  for (const char* name : {"no_proxy", "NO_PROXY"}) spawn.env_overrides[name] = "127.0.0.1,localhost";
   spawn.env_removed = {"WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "QUILORA_AUTO_UPDATE"};
   for (auto& [name, value] : options.env) spawn.env_overrides[name] = value;
   try {
