@@ -18,8 +18,6 @@ std::string status_error(int status, const std::string& url) {
 bool is_error_status(int status) { return status >= 400 && status <= 599; }
 
 std::string transport_error_text(const http::Error& error) {
-  // An error status decides even when its body then failed: the body was never wanted.
-  if (error.status && is_error_status(*error.status)) return status_error(*error.status, error.url);
   if (error.kind == http::ErrorKind::Body && error.timed_out) {
     return "error decoding response body";
   }
@@ -36,6 +34,7 @@ platform::Expected<std::string, UpdateError> fetch(std::string_view url, std::si
   request.deadlines.head = deadlines.head;
   request.deadlines.body = deadlines.body;
   request.max_body_bytes = max_body_bytes;
+  request.read_error_body = false;  // an error status fails at the head
 
   http::Result result = http::perform(std::move(request));
   if (!result) return platform::unexpected(UpdateError::http(transport_error_text(result.error())));

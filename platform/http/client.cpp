@@ -97,16 +97,18 @@ Result perform(Request request, std::stop_token stop) {
 
 platform::async::Task<Result> fetch(Request request) {
   using platform::async::Delivery;
-  co_return co_await platform::async::deliver_to_ui<Result>(
-      [&request](std::shared_ptr<Delivery<Result>> delivery) {
-        auto abort = std::make_shared<std::atomic<bool>>(false);
-        delivery->on_cancel([abort] {
-          abort->store(true, std::memory_order_release);
-          driver().wakeup();
-        });
-        driver().submit(std::move(request),
-                        [delivery](Result r) { delivery->deliver(std::move(r)); }, abort);
-      });
+  // Named, not a temporary inside co_await: see run_blocking.hpp for the compiler fault.
+  auto start = [&request](std::shared_ptr<Delivery<Result>> delivery) {
+    auto abort = std::make_shared<std::atomic<bool>>(false);
+    delivery->on_cancel([abort] {
+      abort->store(true, std::memory_order_release);
+      driver().wakeup();
+    });
+    driver().submit(std::move(request),
+                    [delivery](Result r) { delivery->deliver(std::move(r)); }, abort);
+  };
+  auto awaiter = platform::async::deliver_to_ui<Result>(std::move(start));
+  co_return co_await awaiter;
 }
 
 }  // namespace platform::http

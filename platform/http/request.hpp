@@ -35,6 +35,10 @@ struct Request {
   // Whether authorization (and cookie) headers follow a redirect to another scheme, host
   // or port.
   bool keep_credentials_across_origins = false;
+  // When false, a final answer with a status from 400 to 599 ends the call as soon as its
+  // head is in: the Response carries the status and headers and an empty body, and a body
+  // that is slow, broken or too large cannot turn it into a body failure.
+  bool read_error_body = true;
 };
 
 }  // namespace platform::http

@@ -56,6 +56,8 @@ bool is_redirect_status(int status) {
   return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
+bool is_error_status(int status) { return status >= 400 && status <= 599; }
+
 std::optional<std::string> find_header(const Headers& headers, std::string_view name) {
   for (const auto& h : headers)
     if (iequals(h.first, name)) return h.second;
@@ -115,6 +117,7 @@ std::optional<Error> Transfer::configure_hop() {
   head_complete_ = false;
   hop_is_redirect_ = false;
   too_large_ = false;
+  stopped_at_head_ = false;
   response_headers_.clear();
   body_.clear();
   error_buffer_[0] = '\0';
@@ -190,7 +193,12 @@ size_t Transfer::on_header(char* data, size_t size, size_t count, void* self_ptr
     self->head_complete_ = true;
     self->hop_is_redirect_ = is_redirect_status(self->status_) &&
                              find_header(self->response_headers_, "location").has_value();
-    if (!self->hop_is_redirect_) self->final_head_at_ = Clock::now();
+    if (self->hop_is_redirect_) return n;
+    self->final_head_at_ = Clock::now();
+    if (!self->request_.read_error_body && is_error_status(self->status_)) {
+      self->stopped_at_head_ = true;
+      return 0;  // ends the transfer here; libcurl reports it as a write error
+    }
     return n;
   }
   const auto colon = line.find(':');
@@ -213,7 +221,7 @@ size_t Transfer::on_body(char* data, size_t size, size_t count, void* self_ptr) 
 }
 
 std::optional<Result> Transfer::on_hop_done(CURLcode code) {
-  if (code != CURLE_OK) {
+  if (code != CURLE_OK && !stopped_at_head_) {
     std::string detail = error_buffer_[0] != '\0' ? error_buffer_.data() : curl_easy_strerror(code);
     if (!final_head_at_) {
       if (code == CURLE_URL_MALFORMAT) return Result(platform::unexpected(failure(ErrorKind::BuilderForUrl, detail)));

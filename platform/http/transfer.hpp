@@ -72,6 +72,7 @@ class Transfer {
   bool head_complete_ = false;
   bool hop_is_redirect_ = false;
   bool too_large_ = false;
+  bool stopped_at_head_ = false;
   Headers response_headers_;
   std::string body_;
 };

@@ -145,6 +145,53 @@ TEST(Transport, FailuresFallIntoTheirClasses) {
   for (const auto& r : server.requests()) EXPECT_NE(r.path(), "/x");
 }
 
+TEST(Transport, ErrorStatusesCanEndTheCallAtTheHead) {
+  ScriptableServer server;
+  server.on("GET", "/stall404", CannedResponse::stalled_body(404, "nope"));
+  server.on("GET", "/stall500", CannedResponse::stalled_body(500, "{"));
+  server.on("GET", "/huge503", CannedResponse::json(503, std::string(5000, 'x')));
+  server.on("GET", "/plain404", CannedResponse::json(404, "{\"error\":\"gone\"}"));
+  server.on("GET", "/choices", CannedResponse::json(300, "[\"a\"]"));
+  server.on("GET", "/ok", CannedResponse::json(200, "[1]"));
+  server.redirect_chain("/hop/", 2, CannedResponse::stalled_body(404, "nope"));
+  const std::string base = server.base_url();
+
+  struct Case {
+    std::string path;
+    bool read_error_body;
+    int status;
+    std::string body;
+  };
+  const Case cases[] = {
+      // A body that never completes, or passes the cap, cannot matter: the head decides.
+      {"/stall404", false, 404, ""},
+      {"/stall500", false, 500, ""},
+      {"/huge503", false, 503, ""},
+      {"/hop/0", false, 404, ""},  // redirects on the way are still followed
+      // Only error statuses stop early; by default the error body is read for the caller.
+      {"/choices", false, 300, "[\"a\"]"},
+      {"/ok", false, 200, "[1]"},
+      {"/plain404", true, 404, "{\"error\":\"gone\"}"},
+  };
+  for (const auto& c : cases) {
+    Request r = get(base + c.path);
+    r.read_error_body = c.read_error_body;
+    r.max_body_bytes = 1000;
+    // Waiting for a stalled body would end in a body timeout instead of an answer.
+    r.deadlines = {};
+    r.deadlines.head = 10s;
+    r.deadlines.body = 1s;
+    auto got = perform(r);
+    ASSERT_TRUE(got) << c.path << ": " << got.error().message() << " " << got.error().detail;
+    EXPECT_EQ(got->status, c.status) << c.path;
+    EXPECT_EQ(got->body, c.body) << c.path;
+    EXPECT_EQ(got->url, base + (c.path == "/hop/0" ? "/hop/2" : c.path)) << c.path;
+    EXPECT_FALSE(got->headers.empty()) << c.path;
+  }
+  // The stalled answers' connections were dropped, not left waiting.
+  EXPECT_TRUE(server.wait_for_open_connections(0, 5s));
+}
+
 TEST(Transport, FollowsUpToTenRedirectsAndNamesTheEleventh) {
   ScriptableServer server;
   server.redirect_chain("/ten/", 10, CannedResponse::json(200, "\"end\""));
