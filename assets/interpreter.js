@@ -155,14 +155,14 @@
 
   // The nearest node (the target itself or an ancestor) that the program knows by id.
   function knownAncestor(target) {
-    for (let current = target; current !== null; current = current.parentNode) {
+    for (let current = target; current != null; current = current.parentNode) {
       if (ids.has(current) && nodes.get(ids.get(current)) === current) return current;
     }
     return null;
   }
 
   function someoneListens(start, type) {
-    for (let current = start; current !== null; current = current.parentNode) {
+    for (let current = start; current != null; current = current.parentNode) {
       const types = listeners.get(current);
       if (types !== undefined && types.has(type)) return true;
     }
