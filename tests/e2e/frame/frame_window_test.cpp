@@ -80,9 +80,12 @@ class WindowFrame : public ::testing::Test {
 TEST_F(WindowFrame, StartsOnTheHomePageAndKeepsTheDarkThemeAcrossARestart) {
   start();
   ASSERT_TRUE(at_home()) << window_->output();
-  EXPECT_TRUE(window_->wait_until(
-      "['nav', 'main', 'footer', 'div'].join() === "
-      "[...document.getElementById('main').children].map(e => e.tagName.toLowerCase()).join()"));
+  // After the update banner, when one is shown.
+  EXPECT_EQ(window_->eval("return [...document.getElementById('main').children]"
+                          ".filter(e => !e.classList.contains('update-banner'))"
+                          ".map(e => e.tagName.toLowerCase() + '.' + e.className);"),
+            nlohmann::json::parse(
+                R"(["nav.navbar", "main.", "footer.site-footer", "div.cookie-consent"])"));
   ASSERT_TRUE(theme_is("light"));
   EXPECT_EQ(theme_file(), "light");
 
