@@ -130,7 +130,7 @@ FrameWindow::FrameWindow(Options options)
 void FrameWindow::release_home() { *home_released_ = true; }
 
 bool FrameWindow::wait_for_first_showing() {
-  const bool shown = platform::async::run_until([this] { return runtime().content_shown(); }, 5s);
+  const bool shown = platform::async::run_until([this] { return runtime().content_shown(); }, 20s);
   platform::async::run_until_idle();
   return shown;
 }

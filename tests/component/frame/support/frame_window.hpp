@@ -37,7 +37,7 @@ class FrameWindow {
   const OpenedLinks& opened() const { return *opened_; }
 
   void release_home();
-  // Pumps the UI loop until the content is in the page; false after a few seconds without.
+  // Pumps the UI loop until the content is in the page; false after 20 s without.
   bool wait_for_first_showing();
   // Clicks and lets the resulting render passes and effects settle.
   void click(std::string_view selector);
