@@ -117,21 +117,50 @@
     }
   }
 
+  function headSignature(tag, attributes) {
+    return tag + " " + JSON.stringify(attributes);
+  }
+
+  // Nodes that stay the same are kept where they are: taking the stylesheet link out of the
+  // document, even for a moment, would show the page unstyled and replay every transition.
   function setHead(head) {
-    for (const old of headNodes) old.remove();
-    headNodes = [];
+    const reusable = new Map();
+    let oldTitle = null;
+    for (const old of headNodes) {
+      if (old.tagName === "TITLE") { oldTitle = old; continue; }
+      const attributes = {};
+      for (const attribute of old.attributes) attributes[attribute.name] = attribute.value;
+      const signature = headSignature(old.tagName.toLowerCase(), attributes);
+      if (!reusable.has(signature)) reusable.set(signature, []);
+      reusable.get(signature).push(old);
+    }
+    const next = [];
     if (head.title !== null && head.title !== undefined) {
-      const title = document.createElement("title");
-      title.textContent = head.title;
-      headNodes.push(title);
+      const title = oldTitle || document.createElement("title");
+      oldTitle = null;
+      if (title.textContent !== head.title) title.textContent = head.title;
+      next.push(title);
     }
     for (const [tag, attributes] of head.nodes || []) {
       if (tag !== "meta" && tag !== "link") continue;
+      const signature = headSignature(tag, Object.fromEntries(Object.entries(attributes)));
+      const kept = reusable.get(signature);
+      if (kept && kept.length > 0) { next.push(kept.shift()); continue; }
       const element = document.createElement(tag);
       for (const [name, value] of Object.entries(attributes)) element.setAttribute(name, value);
-      headNodes.push(element);
+      next.push(element);
     }
-    for (const element of headNodes) document.head.appendChild(element);
+    if (oldTitle !== null) oldTitle.remove();
+    for (const left of reusable.values()) for (const old of left) old.remove();
+    let anchor = null;
+    for (let i = next.length - 1; i >= 0; i--) {
+      const element = next[i];
+      if (element.parentNode !== document.head || element.nextSibling !== anchor) {
+        document.head.insertBefore(element, anchor);
+      }
+      anchor = element;
+    }
+    headNodes = next;
   }
 
   function setRootAttribute(name, value) {
