@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/text/percent_coding.hpp"
+
 namespace platform::http {
 namespace {
 
@@ -62,26 +64,6 @@ std::string encode(std::string_view s, bool (*set)(unsigned char)) {
   return out;
 }
 
-int hex_value(char c) {
-  if (is_digit(c)) return c - '0';
-  c = to_lower(c);
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-std::string percent_decode(std::string_view s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '%' && i + 2 < s.size() && hex_value(s[i + 1]) >= 0 && hex_value(s[i + 2]) >= 0) {
-      out += static_cast<char>(hex_value(s[i + 1]) * 16 + hex_value(s[i + 2]));
-      i += 2;
-    } else {
-      out += s[i];
-    }
-  }
-  return out;
-}
-
 // Drops leading and trailing C0 controls and spaces, and every tab and line break.
 std::string preprocess(std::string_view in) {
   std::size_t b = 0, e = in.size();
@@ -109,7 +91,7 @@ std::optional<std::uint64_t> ipv4_number(std::string_view s) {
   if (s.empty()) return 0;
   std::uint64_t v = 0;
   for (char c : s) {
-    const int d = hex_value(c);
+    const int d = text::hex_digit_value(c);
     if (d < 0 || d >= radix) return std::nullopt;
     if (v < (std::uint64_t{1} << 40)) v = v * radix + static_cast<unsigned>(d);
   }
@@ -169,7 +151,7 @@ std::optional<std::string> parse_host(std::string_view input, bool special) {
   if (!input.empty() && input.front() == '[') {
     if (input.size() < 3 || input.back() != ']') return std::nullopt;
     for (char c : input.substr(1, input.size() - 2))
-      if (hex_value(c) < 0 && c != ':' && c != '.') return std::nullopt;
+      if (text::hex_digit_value(c) < 0 && c != ':' && c != '.') return std::nullopt;
     return lower(input);
   }
   if (!special) {
@@ -180,7 +162,7 @@ std::optional<std::string> parse_host(std::string_view input, bool special) {
     }
     return encode(input, c0_control);
   }
-  const std::string domain = lower(percent_decode(input));
+  const std::string domain = lower(*text::percent_decode(input));
   if (domain.empty()) return std::nullopt;
   for (unsigned char c : domain) {
     if (c >= 0x80 || c <= 0x20 || c == 0x7F || c == '#' || c == '%' || c == '/' || c == ':' ||

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <system_error>
+#include <utility>
 #include <vector>
+
+#include "platform/text/percent_coding.hpp"
 
 namespace platform::shell {
 
@@ -33,13 +36,6 @@ fs::path find_asset_folder(const fs::path& exe_folder) {
 
 namespace {
 
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 bool is_within(const fs::path& inner, const fs::path& outer) {
   auto [o, i] = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
   return o == outer.end();
@@ -48,22 +44,9 @@ bool is_within(const fs::path& inner, const fs::path& outer) {
 }  // namespace
 
 platform::Expected<std::string, AssetError> percent_decode(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '%') {
-      if (i + 2 >= text.size()) return platform::unexpected(AssetError::NotFound);
-      const int hi = hex_value(text[i + 1]);
-      const int lo = hex_value(text[i + 2]);
-      if (hi < 0 || lo < 0) return platform::unexpected(AssetError::NotFound);
-      c = static_cast<char>(hi * 16 + lo);
-      i += 2;
-    }
-    if (c == '\0') return platform::unexpected(AssetError::NotFound);
-    out.push_back(c);
-  }
-  return out;
+  auto decoded = platform::text::percent_decode(text, {.reject_malformed = true, .reject_nul = true});
+  if (!decoded) return platform::unexpected(AssetError::NotFound);
+  return std::move(*decoded);
 }
 
 platform::Expected<fs::path, AssetError> resolve_asset(const fs::path& folder, std::string_view request_path) {

@@ -3,18 +3,13 @@
 #include <charconv>
 #include <limits>
 
+#include "platform/text/percent_coding.hpp"
+
 namespace quilora::mock::demo {
 
 namespace {
 
 constexpr std::string_view kApiPrefix = "/api/v1/";
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 std::vector<std::string> split(std::string_view text, char separator) {
   std::vector<std::string> pieces;
@@ -35,22 +30,7 @@ const nlohmann::json& empty_object() {
 }  // namespace
 
 std::string percent_decode(std::string_view text, bool plus_is_space) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '%' && i + 2 < text.size()) {
-      const int hi = hex_value(text[i + 1]);
-      const int lo = hex_value(text[i + 2]);
-      if (hi >= 0 && lo >= 0) {
-        out.push_back(static_cast<char>(hi * 16 + lo));
-        i += 2;
-        continue;
-      }
-    }
-    out.push_back(plus_is_space && c == '+' ? ' ' : c);
-  }
-  return out;
+  return *platform::text::percent_decode(text, {.plus_as_space = plus_is_space});
 }
 
 std::optional<RequestTarget> parse_api_target(std::string_view raw_target) {

@@ -6,11 +6,9 @@
 
 namespace quilora {
 
-// Strict UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF); NUL is allowed.
-bool is_valid_utf8(std::string_view bytes);
-
 // "%" and two hex digits (either case) become that byte; any other "%" stays, "+" stays.
-// When the decoded bytes are not valid UTF-8 the text is returned undecoded.
+// When the decoded bytes are not strict UTF-8 (no overlong forms, no surrogates, nothing above
+// U+10FFFF; NUL is allowed) the text is returned undecoded.
 std::string percent_decode_utf8(std::string_view text);
 
 enum class EncodeSet {
