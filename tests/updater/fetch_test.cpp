@@ -16,7 +16,11 @@ namespace {
 using namespace std::chrono_literals;
 using testing::DownloadSite;
 
-const FetchDeadlines kShort{1500ms, 700ms};
+// Only where a deadline must fire is it short; everything else gets the product's limits, so a
+// slow machine never turns a success into a timeout.
+const FetchDeadlines kPatient{};
+const FetchDeadlines kHeadStalls{1500ms, 30s};
+const FetchDeadlines kBodyStalls{30s, 700ms};
 
 std::string text_of(const platform::Expected<std::string, UpdateError>& result) {
   return result ? "body:" + *result : result.error().to_string();
@@ -78,36 +82,36 @@ class Fetch : public ::testing::Test {
 };
 
 TEST_F(Fetch, ReturnsTheBodyAfterFollowingRedirects) {
-  EXPECT_EQ(text_of(fetch(site.url("/ok"), 1024, kShort)), "body:hello");
-  EXPECT_EQ(text_of(fetch(site.url("/hop"), 1024, kShort)), "body:hello");
-  EXPECT_EQ(text_of(fetch(site.url("/loop"), 1024, kShort)),
+  EXPECT_EQ(text_of(fetch(site.url("/ok"), 1024, kPatient)), "body:hello");
+  EXPECT_EQ(text_of(fetch(site.url("/hop"), 1024, kPatient)), "body:hello");
+  EXPECT_EQ(text_of(fetch(site.url("/loop"), 1024, kPatient)),
             "http error: error following redirect for url (" + site.url("/loop") + ")");
 }
 
 TEST_F(Fetch, ErrorStatusesFailWithoutWaitingForTheBody) {
-  EXPECT_EQ(text_of(fetch(site.url("/missing"), 1024, kShort)),
+  EXPECT_EQ(text_of(fetch(site.url("/missing"), 1024, kPatient)),
             "http error: HTTP status client error (404 Not Found) for url (" +
                 site.url("/missing") + ")");
-  EXPECT_EQ(text_of(fetch(site.url("/broken"), 1024, kShort)),
+  EXPECT_EQ(text_of(fetch(site.url("/broken"), 1024, kPatient)),
             "http error: HTTP status server error (503 Service Unavailable) for url (" +
                 site.url("/broken") + ")");
 }
 
 TEST_F(Fetch, StalledHeadAndBodyHitTheirDeadlines) {
-  EXPECT_EQ(text_of(fetch(site.url("/slow-head"), 1024, kShort)),
+  EXPECT_EQ(text_of(fetch(site.url("/slow-head"), 1024, kHeadStalls)),
             "http error: error sending request for url (" + site.url("/slow-head") + ")");
-  EXPECT_EQ(text_of(fetch(site.url("/slow-body"), 1024, kShort)),
+  EXPECT_EQ(text_of(fetch(site.url("/slow-body"), 1024, kBodyStalls)),
             "http error: error decoding response body");
 }
 
 TEST_F(Fetch, BrokenOffOversizedAndUnbuildableRequestsFail) {
-  EXPECT_EQ(text_of(fetch(site.url("/cut"), 1024, kShort)),
+  EXPECT_EQ(text_of(fetch(site.url("/cut"), 1024, kPatient)),
             "http error: request or response body error");
-  EXPECT_EQ(text_of(fetch(site.url("/big"), 4096, kShort)), "body:" + std::string(4096, 'x'));
-  EXPECT_EQ(text_of(fetch(site.url("/big"), 4095, kShort)),
+  EXPECT_EQ(text_of(fetch(site.url("/big"), 4096, kPatient)), "body:" + std::string(4096, 'x'));
+  EXPECT_EQ(text_of(fetch(site.url("/big"), 4095, kPatient)),
             "http error: request or response body error");
-  EXPECT_EQ(text_of(fetch("", 1024, kShort)), "http error: builder error");
-  EXPECT_EQ(text_of(fetch("downloads/latest.json", 1024, kShort)), "http error: builder error");
+  EXPECT_EQ(text_of(fetch("", 1024, kPatient)), "http error: builder error");
+  EXPECT_EQ(text_of(fetch("downloads/latest.json", 1024, kPatient)), "http error: builder error");
 }
 
 class Check : public ::testing::Test {
@@ -120,7 +124,7 @@ class Check : public ::testing::Test {
   }
   std::string check(std::string_view path) {
     UpdaterConfig config{site.url(path), "unused key", "0.2.2"};
-    const auto result = check_for_update(config, kShort);
+    const auto result = check_for_update(config, kPatient);
     if (!result) return result.error().to_string();
     if (!result->has_value()) return "up to date";
     const UpdateInfo& info = **result;
@@ -175,16 +179,16 @@ TEST(Download, ReturnsOnlyAVerifiedBuild) {
   UpdateInfo info;
   info.url = site.url("/build");
   info.signature = key.sign_base64(testing::bytes_of(build));
-  const auto downloaded = download_and_verify(key.public_pem(), info, kShort);
+  const auto downloaded = download_and_verify(key.public_pem(), info, kPatient);
   ASSERT_TRUE(downloaded.has_value()) << downloaded.error().to_string();
   EXPECT_EQ(*downloaded, build);
 
   info.sha256 = std::string(64, 'a');
-  EXPECT_EQ(download_and_verify(key.public_pem(), info, kShort).error().kind,
+  EXPECT_EQ(download_and_verify(key.public_pem(), info, kPatient).error().kind,
             UpdateErrorKind::HashMismatch);
 
   info.url = site.url("/nothing-here");
-  EXPECT_EQ(download_and_verify(key.public_pem(), info, kShort).error().to_string(),
+  EXPECT_EQ(download_and_verify(key.public_pem(), info, kPatient).error().to_string(),
             "http error: HTTP status client error (404 Not Found) for url (" + info.url + ")");
 }
 

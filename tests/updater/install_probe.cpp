@@ -26,8 +26,8 @@ int main(int argc, char** argv) {
   info.signature = argv[4];
   info.file = argv[5];
 
-  const quilora::updater::FetchDeadlines deadlines{std::chrono::seconds(10),
-                                                   std::chrono::seconds(10)};
+  // The product's own limits: a loaded machine must not turn a local download into a timeout.
+  const quilora::updater::FetchDeadlines deadlines{};
   const auto result = quilora::update::install_update(info, key.str(), deadlines);
   if (!result) {
     std::cout << result.error() << std::flush;

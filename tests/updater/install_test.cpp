@@ -79,7 +79,7 @@ class Installation : public ::testing::Test {
   void expect_started(const Run& run, const fs::path& target) {
     EXPECT_EQ(run.result.exit_code, 0) << run.result.out << run.result.err;
     EXPECT_EQ(run.result.out, "");
-    ASSERT_TRUE(testing::wait_for_file(run.marker, 20s)) << "the new build was not started";
+    ASSERT_TRUE(testing::wait_for_file(run.marker, 60s)) << "the new build was not started";
     EXPECT_EQ(read_file(run.marker), "0|" + target.string() + "|" + (dir / "work").string() + "\n");
     EXPECT_EQ(read_file(target), kNewBuild);
     EXPECT_EQ(mode_of(target), 0755u);
