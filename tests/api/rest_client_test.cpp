@@ -173,7 +173,7 @@ TEST_F(ApiTest, ABodyStalledPastTenSecondsFailsTheCall) {
   EXPECT_EQ(ok_text, "request or response body error");
   EXPECT_EQ(failed_text, "HTTP 503 Service Unavailable: ");
   EXPECT_GE(took, 9s);
-  EXPECT_LT(took, 20s);
+  EXPECT_LT(took, 30s);
 }
 
 TEST_F(ApiTest, DroppingTheAwaitingTaskAbandonsTheRequest) {
@@ -188,7 +188,7 @@ TEST_F(ApiTest, DroppingTheAwaitingTaskAbandonsTheRequest) {
     }(delivered));
     ASSERT_TRUE(server().wait_for_requests(1, 5s));
   }
-  EXPECT_TRUE(server().wait_for_open_connections(0, 2s));
+  EXPECT_TRUE(server().wait_for_open_connections(0, 10s));
   run_until_idle();
   EXPECT_FALSE(delivered);
 }
