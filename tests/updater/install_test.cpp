@@ -52,7 +52,7 @@ class Installation : public ::testing::Test {
   };
 
   Run run_probe(const std::string& program, std::map<std::string, std::optional<std::string>> env,
-                std::string signature = "") {
+                std::string signature = "", std::string file = "releases/new-build") {
     const auto build = testing::bytes_of(kNewBuild);
     if (signature.empty()) signature = key.sign_base64(build);
     ChildOptions options;
@@ -61,7 +61,7 @@ class Installation : public ::testing::Test {
                     site.url("/builds/new-build"),
                     sha256_hex(build),
                     signature,
-                    "releases/new-build"};
+                    file};
     env.try_emplace("TMPDIR", (dir / "tmp").string());
     env.try_emplace("APPIMAGE", std::nullopt);
     env["QUILORA_TEST_MARKER"] = (dir / "marker").string();
@@ -93,13 +93,17 @@ class Installation : public ::testing::Test {
 TEST_F(Installation, ReplacesTheRunningExecutableAndStartsIt) {
   const fs::path target = dir / "app" / "quilora";
   fs::copy_file(INSTALL_PROBE, target);
+  // What an earlier installation left: an open folder and a longer file of the same name.
+  const fs::path folder = dir / "tmp" / "quilora-update";
+  fs::create_directory(folder);
+  fs::permissions(folder, fs::perms(0755));
+  write_file(folder / "new-build", std::string(4 * kNewBuild.size(), 'x'));
 
   const Run run = run_probe(target.string(), {});
   expect_started(run, target);
   EXPECT_EQ(run.result.err, expected_lines(target));
   EXPECT_FALSE(fs::exists(dir / "app" / ".quilora.new"));
 
-  const fs::path folder = dir / "tmp" / "quilora-update";
   EXPECT_EQ(mode_of(folder), 0700u);
   EXPECT_EQ(read_file(folder / "new-build"), kNewBuild);
 }
@@ -170,6 +174,16 @@ TEST_F(Installation, FailuresReturnTheirTexts) {
   EXPECT_EQ(no_parent.result.exit_code, 3);
   EXPECT_EQ(no_parent.result.out, "unsupported: install target has no parent dir");
   EXPECT_EQ(no_parent.result.err, expected_lines("/"));
+
+  // A "file" without a last name component names a folder, which cannot be written.
+  for (const char* file : {"releases/", "releases/..", ""}) {
+    SCOPED_TRACE(file);
+    const Run folder_name = run_probe(INSTALL_PROBE, {{"APPIMAGE", target.string()}}, "", file);
+    EXPECT_EQ(folder_name.result.exit_code, 3);
+    EXPECT_EQ(folder_name.result.out, "Is a directory (os error 21)");
+    EXPECT_EQ(folder_name.result.err, "[update] downloaded and verified " +
+                                          std::to_string(kNewBuild.size()) + " bytes\n");
+  }
 
   EXPECT_EQ(read_file(target), "old build");
   EXPECT_FALSE(fs::exists(dir / "marker"));
