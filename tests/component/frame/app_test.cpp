@@ -311,6 +311,21 @@ TEST(AppFrame, SearchFormOpensTheSearchRouteWithTheFormEncodedText) {
   }
 }
 
+// The field is not bound to program state, so the text typed before the bar renders again (a
+// language switch) is still what a later submit searches for.
+TEST(AppFrame, SearchFormKeepsTheTypedTextAcrossALanguageSwitch) {
+  DataHome home;
+  FrameWindow window;
+  auto& dom = window.dom();
+  dom.input(".search-input", "red vase");
+  window.click(".locale-switcher > button[aria-label=\"Switch language to 🇫🇷 FR\"]");
+  ASSERT_EQ(dom.attr("nav.navbar", "data-locale"), "fr");
+  dom.submit(".search-container > form");
+  run_until_idle();
+  EXPECT_EQ(dom.current_path(), "/search?q=red+vase");
+  EXPECT_EQ(dom.attr("nav.navbar", "data-locale"), "fr");  // nothing else of the bar changes
+}
+
 TEST(AppFrame, ErrorCardReplacesOnlyThePageAreaUntilTryAgain) {
   DataHome home;
   FrameWindow window;
