@@ -1,10 +1,5 @@
 // API_URL is read once per process, so each case runs in a fresh child process.
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,6 +10,7 @@
 
 #include "frontend/src/api/api.hpp"
 #include "platform/async/block_on.hpp"
+#include "tests/support/closed_port.hpp"
 #include "tools/mock_marketplace/scriptable/scriptable_server.hpp"
 
 namespace quilora::api {
@@ -93,15 +89,7 @@ std::string categories_error() {
 }
 
 [[noreturn]] void refused() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof addr;
-  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  ::close(fd);  // nothing listens there now
-  const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
+  const std::string url = "http://127.0.0.1:" + std::to_string(test_support::closed_port());
   ::setenv("API_URL", url.c_str(), 1);
   finish({{categories_error(),
            "error sending request for url (" + url + "/api/v1/categories)"}});

@@ -1,8 +1,3 @@
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,6 +8,7 @@
 #include "platform/async/async.hpp"
 #include "platform/http/client.hpp"
 #include "platform/http/reason_phrase.hpp"
+#include "tests/support/closed_port.hpp"
 #include "tools/mock_marketplace/scriptable/scriptable_server.hpp"
 
 namespace platform::http {
@@ -21,25 +17,13 @@ namespace {
 using namespace std::chrono_literals;
 using quilora::mock::CannedResponse;
 using quilora::mock::ScriptableServer;
+using test_support::closed_port;
 
 Request get(std::string url) {
   Request r;
   r.url = std::move(url);
   r.deadlines.total = 10s;
   return r;
-}
-
-// A port on 127.0.0.1 where nothing listens.
-std::uint16_t closed_port() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof addr;
-  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  ::close(fd);
-  return ntohs(addr.sin_port);
 }
 
 TEST(Transport, SendsOnlyTheHeadersItIsGiven) {

@@ -2,14 +2,9 @@
 // The window's content on a TestDom: the real frame (navigation bar, routed pages through the
 // real dispatch, footer) over a fresh temporary data folder, with a way to move the router.
 
-#include <sys/stat.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "frontend/src/lib/app_frame.hpp"
@@ -18,42 +13,15 @@
 #include "platform/reactive/runtime.hpp"
 #include "platform/router/router.hpp"
 #include "platform/testing/test_dom.hpp"
+#include "tests/support/data_home.hpp"
 
 namespace pages_test {
 
 // XDG_DATA_HOME points at a new empty folder for the test's life.
-class DataHome {
+class DataHome : public test_support::DataHome {
  public:
-  DataHome() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "quilora-pages-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    root_ = pattern;
-    ::setenv("XDG_DATA_HOME", root_.c_str(), 1);
-  }
-  DataHome(const DataHome&) = delete;
-  DataHome& operator=(const DataHome&) = delete;
-  ~DataHome() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-
-  std::filesystem::path auth_file() const { return root_ / "quilora" / "auth.json"; }
-
-  std::optional<std::string> auth_text() const {
-    std::ifstream in(auth_file(), std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-
-  unsigned auth_mode() const {
-    struct stat st {};
-    if (::stat(auth_file().c_str(), &st) != 0) return 0;
-    return st.st_mode & 07777;
-  }
-
- private:
-  std::filesystem::path root_;
+  std::optional<std::string> auth_text() const { return read(auth_file()); }
+  unsigned auth_mode() const { return mode(auth_file()); }
 };
 
 class PageApp {
