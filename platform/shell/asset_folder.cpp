@@ -44,7 +44,8 @@ bool is_within(const fs::path& inner, const fs::path& outer) {
 }  // namespace
 
 platform::Expected<std::string, AssetError> percent_decode(std::string_view text) {
-  auto decoded = platform::text::percent_decode(text, {.reject_malformed = true, .reject_nul = true});
+  auto decoded =
+      platform::text::percent_decode(text, {.reject_malformed = true, .reject_nul = true});
   if (!decoded) return platform::unexpected(AssetError::NotFound);
   return std::move(*decoded);
 }

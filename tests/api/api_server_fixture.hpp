@@ -4,21 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <memory>
+#include <string>
 
 #include "platform/async/block_on.hpp"
-#include "tools/mock_marketplace/scriptable/scriptable_server.hpp"
+#include "tests/support/api_servers.hpp"
 
 namespace quilora::api::testing {
 
 inline quilora::mock::ScriptableServer& shared_server() {
-  static auto server = [] {
-    auto s = std::make_unique<quilora::mock::ScriptableServer>();
-    ::setenv("API_URL", s->base_url().c_str(), 1);
-    return s;
-  }();
-  return *server;
+  return test_support::scripted_api_server();
 }
 
 class ApiTest : public ::testing::Test {

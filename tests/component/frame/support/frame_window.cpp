@@ -11,7 +11,7 @@
 #include "platform/async/sleep.hpp"
 #include "platform/async/ui_loop.hpp"
 #include "platform/reactive/reactive.hpp"
-#include "tools/mock_marketplace/demo/demo_server.hpp"
+#include "tests/support/api_servers.hpp"
 
 namespace frame_test {
 
@@ -19,12 +19,7 @@ using namespace platform::reactive;
 using namespace std::chrono_literals;
 
 const std::string& demo_market_url() {
-  static quilora::mock::DemoMarketplace market;
-  static const std::string url = [] {
-    if (!market.start()) std::abort();
-    ::setenv("API_URL", market.base_url().c_str(), 1);
-    return market.base_url();
-  }();
+  static const std::string url = test_support::demo_api_server().base_url();
   return url;
 }
 
