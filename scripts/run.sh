@@ -9,7 +9,7 @@ build="${QUILORA_BUILD_DIR:-$here/build}"
 
 program="$build/desktop/src/quilora"
 if [ ! -x "$program" ]; then
-  echo "The Quilora window is not built yet; nothing to run." >&2
+  echo "The build did not produce $program; nothing to run." >&2
   exit 1
 fi
 
