@@ -47,7 +47,7 @@ TEST_F(StaticPagesTest, EveryRouteShowsItsPageAndUnbuiltOnesTheNotFoundCard) {
       {"/account/listings", "main > .not-found"},
       {"/account/orders", "main > .not-found"},
       {"/account/messages", "main > .not-found"},
-      {"/admin", "main > .not-found"},
+      {"/admin", "main > .admin-page"},
   };
   for (const PageCase& c : cases) {
     SCOPED_TRACE(c.path);

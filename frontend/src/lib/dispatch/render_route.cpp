@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "frontend/src/lib/route/route_path.hpp"
+#include "frontend/src/pages/admin/admin_dashboard.hpp"
 #include "frontend/src/pages/home.hpp"
 #include "frontend/src/pages/login.hpp"
 #include "frontend/src/pages/privacy.hpp"
@@ -47,12 +48,13 @@ Element render_route(const Route& route) {
           return component(pages::TermsPage);
         } else if constexpr (std::is_same_v<R, PrivacyPage>) {
           return component(pages::PrivacyPage);
+        } else if constexpr (std::is_same_v<R, AdminDashboard>) {
+          return component(pages::AdminDashboard);
         } else if constexpr (std::is_same_v<R, NotFoundPage>) {
           return component(pages::NotFoundPage, pages::NotFoundProps{r.seg});
         } else {
           // ProductPage, ShopPage, SearchPage, CategoryPage, CartPage, CheckoutPage,
-          // DownloadsPage, AccountPage, MyListingsPage, OrdersPage, MessagesPage and
-          // AdminDashboard: listed in the README's "Pages not built yet".
+          // DownloadsPage, AccountPage, MyListingsPage, OrdersPage and MessagesPage: listed in the README's "Pages not built yet".
           return not_built(route);
         }
       },
