@@ -15,6 +15,17 @@ namespace e2e {
 
 using nlohmann::json;
 
+namespace {
+std::function<void(const std::string&)>& navigate_handler() {
+  static std::function<void(const std::string&)> handler;
+  return handler;
+}
+}  // namespace
+
+void set_navigate_handler(std::function<void(const std::string& path)> handler) {
+  navigate_handler() = std::move(handler);
+}
+
 std::optional<int> hook_fd_from_environment() {
   const char* text = std::getenv(kHookFdVariable);
   if (text == nullptr || *text == '\0') return std::nullopt;
@@ -162,6 +173,13 @@ void TestHook::handle_line(const std::string& line) {
       return;
     }
     gtk_menu_item_activate(GTK_MENU_ITEM(item));
+    reply(id, true, "null", "");
+  } else if (op == "navigate") {
+    if (!navigate_handler()) {
+      reply(id, false, "", "this host cannot navigate");
+      return;
+    }
+    navigate_handler()(request.value("path", "/"));
     reply(id, true, "null", "");
   } else if (op == "close") {
     reply(id, true, "null", "");

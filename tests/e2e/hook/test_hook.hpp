@@ -9,10 +9,13 @@
 //   {"op": "snapshot", "path": P}   writes a PNG of the whole window (menu bar included)
 //   {"op": "menu", "path": [L...]}  activates the menu item reached by these labels ("Edit", "Copy")
 //   {"op": "close"}                 closes the window as the user would
+//   {"op": "navigate", "path": P}   moves the window to the in-window path P, as a link to P
+//                                   would (hosts that register a navigator; see below)
 //
 // Scripts wait until the page has finished loading. When the test's end of the socket closes, the
 // window is closed, so a host never outlives its test.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +32,10 @@ namespace e2e {
 inline constexpr const char* kHookFdVariable = "QUILORA_E2E_HOOK_FD";
 
 std::optional<int> hook_fd_from_environment();
+
+// What "navigate" calls, set by a host whose router hands out its navigator; called on the UI
+// thread. Without one, "navigate" answers an error.
+void set_navigate_handler(std::function<void(const std::string& path)> handler);
 
 class TestHook {
  public:

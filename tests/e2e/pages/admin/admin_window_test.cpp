@@ -1,0 +1,165 @@
+// The administration page in the real window against the demo marketplace, as the admin: every
+// tab, a category created and deleted, the home page's texts edited and saved, a featured
+// listing added and removed, and the sample data loaded.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "tests/e2e/bench/window_process.hpp"
+#include "tools/mock_marketplace/demo/demo_server.hpp"
+
+using e2e::js_string;
+using e2e::WindowProcess;
+using namespace std::chrono_literals;
+
+namespace {
+
+class AdminWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto port = market_.start("127.0.0.1", 0);
+    ASSERT_TRUE(port) << port.error();
+    window_ = std::make_unique<WindowProcess>(e2e::WindowProcessOptions{
+        .executable = E2E_QUILORA_PATH_HOST,
+        .env = {{"API_URL", market_.base_url()}},
+    });
+    ASSERT_TRUE(shows("#main nav.navbar", 60s)) << window_->output();
+  }
+  void TearDown() override {
+    window_.reset();
+    market_.stop();
+  }
+
+  void go(const std::string& path) { window_->request({{"op", "navigate"}, {"path", path}}); }
+  bool shows(const std::string& selector, std::chrono::milliseconds timeout = 30s) {
+    return window_->wait_until("document.querySelector(" + js_string(selector) + ") !== null", timeout);
+  }
+  bool reads(const std::string& selector, const std::string& text) {
+    return window_->wait_until("(document.querySelector(" + js_string(selector) +
+                               ") || {}).textContent === " + js_string(text));
+  }
+  // The texts of every element the selector finds, joined by "|".
+  std::string texts(const std::string& selector) {
+    return window_
+        ->eval("return Array.from(document.querySelectorAll(" + js_string(selector) +
+               ")).map(e => e.textContent).join('|');")
+        .get<std::string>();
+  }
+  bool texts_become(const std::string& selector, const std::string& joined) {
+    return window_->wait_until("Array.from(document.querySelectorAll(" + js_string(selector) +
+                               ")).map(e => e.textContent).join('|') === " + js_string(joined));
+  }
+  void click(const std::string& selector) {
+    window_->eval("document.querySelector(" + js_string(selector) + ").click(); return null;");
+  }
+  void type(const std::string& selector, const std::string& text) {
+    window_->eval("const el = document.querySelector(" + js_string(selector) + ");" +
+                  "el.value = " + js_string(text) + ";" +
+                  "el.dispatchEvent(new Event('input', {bubbles: true})); return null;");
+  }
+  std::string value(const std::string& selector) {
+    return window_->eval("return document.querySelector(" + js_string(selector) + ").value;")
+        .get<std::string>();
+  }
+  void tab(const std::string& label) { click("nav.admin-tabs button[aria-label=\"" + label + "\"]"); }
+
+  void sign_in_as_admin() {
+    go("/login");
+    ASSERT_TRUE(shows("#login-email"));
+    type("#login-email", "admin@quilora.test");
+    type("#login-password", "admin-demo-pass");  // the demo data set's default
+    click("button[type=\"submit\"]");
+    ASSERT_TRUE(reads("nav.navbar a[href=\"/account\"]", "Marketplace Admin")) << window_->output();
+  }
+
+  quilora::mock::DemoMarketplace market_;
+  std::unique_ptr<WindowProcess> window_;
+};
+
+TEST_F(AdminWindow, TheAdminWorksThroughEveryTab) {
+  sign_in_as_admin();
+  go("/admin");
+  ASSERT_TRUE(reads(".admin-page > h1.page-title", "Admin Dashboard"));
+  EXPECT_TRUE(window_->wait_until("document.title === 'Admin Dashboard - Quilora'"));
+  ASSERT_TRUE(texts_become(".stats-grid .stat-label", "Total Users|Active Listings|Total Orders|Revenue"));
+  EXPECT_EQ(texts(".stats-grid .stat-value"), "7|17|4|$481.99");
+  EXPECT_EQ(texts("nav.admin-tabs > button.active"), "Dashboard");
+
+  // Sample data: the button goes to its final state; the figures stay as loaded.
+  click(".seed-actions > button");
+  ASSERT_TRUE(reads(".seed-actions > button", "Seeded \u2713"));
+  EXPECT_TRUE(window_->eval("return document.querySelector('.seed-actions > button').disabled;").get<bool>());
+  EXPECT_EQ(texts(".stats-grid .stat-value"), "7|17|4|$481.99");
+
+  tab("Users");
+  ASSERT_TRUE(shows("table.admin-table"));
+  EXPECT_EQ(texts("nav.admin-tabs > button[aria-selected=\"true\"]"), "Users");
+  EXPECT_EQ(texts("table.admin-table thead th"), "Username|Email|Role|Created");
+  EXPECT_EQ(texts("table.admin-table tbody tr:first-child td"),
+            "admin|admin@quilora.test|admin|2024-01-05T08:00:00Z");
+  EXPECT_NE(texts("table.admin-table tbody td:first-child").find("sample.maker"), std::string::npos);
+
+  tab("Categories");
+  ASSERT_TRUE(shows(".admin-form-card"));
+  ASSERT_TRUE(shows("table.admin-table tbody tr"));
+  const std::string before = texts("table.admin-table tbody td:first-child");
+  type("input[placeholder=\"e.g. Woodworking\"]", "Bookbinding");
+  type("input[placeholder=\"e.g. woodworking\"]", "bookbinding");
+  type("input[placeholder=\"Brief description\"]", "Sewn and glued by hand");
+  click(".admin-form-card button[type=\"submit\"]");
+  ASSERT_TRUE(texts_become("table.admin-table tbody td:first-child", before + "|Bookbinding"));
+  EXPECT_EQ(value("input[placeholder=\"e.g. Woodworking\"]"), "");
+  EXPECT_EQ(texts("table.admin-table tbody tr:last-child code"), "bookbinding");
+  click("table.admin-table tbody tr:last-child button.btn-remove");
+  ASSERT_TRUE(texts_become("table.admin-table tbody td:first-child", before));
+
+  tab("Content");
+  ASSERT_TRUE(shows(".form-stack"));
+  EXPECT_EQ(value(".form-stack > div:nth-child(1) > input"), "Discover Handmade Treasures");
+  type(".form-stack > div:nth-child(2) > textarea", "Pieces with a story, from makers everywhere.");
+  type(".form-stack > div:nth-child(3) > input", "Editors' Picks");
+  click(".form-actions > button[type=\"submit\"]");
+  ASSERT_TRUE(reads(".form-actions > button", "Save Content"));
+
+  ASSERT_TRUE(texts_become(".admin-section tbody a", "lst-002|lst-004|lst-007|lst-011|lst-014"));
+  type(".featured-add-row > input", "lst-001");
+  click(".featured-add-row > button");
+  ASSERT_TRUE(texts_become(".admin-section tbody a", "lst-002|lst-004|lst-007|lst-011|lst-014|lst-001"));
+  EXPECT_EQ(value(".featured-add-row > input"), "");
+  click(".admin-section tbody tr:first-child button.btn-remove");
+  ASSERT_TRUE(texts_become(".admin-section tbody a", "lst-004|lst-007|lst-011|lst-014|lst-001"));
+  EXPECT_FALSE(window_->eval("return document.querySelector('.admin-page > .toast') !== null;").get<bool>());
+
+  // The saved texts come back in a fresh tab.
+  tab("Dashboard");
+  ASSERT_TRUE(shows(".stats-grid"));
+  tab("Content");
+  ASSERT_TRUE(window_->wait_until(
+      "(document.querySelector('.form-stack > div:nth-child(3) > input') || {}).value === \"Editors' Picks\""));
+  EXPECT_EQ(value(".form-stack > div:nth-child(2) > textarea"), "Pieces with a story, from makers everywhere.");
+
+  // A listing link opens its product page inside the window.
+  click(".admin-section tbody a");
+  EXPECT_TRUE(window_->wait_until("document.querySelector('.admin-page') === null"));
+}
+
+TEST_F(AdminWindow, SignedOutThePageShowsItsPlaceholdersAndAsksToSignIn) {
+  go("/admin");
+  ASSERT_TRUE(reads(".spinner-text", "Loading stats..."));
+  EXPECT_EQ(texts(".stats-grid .stat-value"), "1,234|5,678|892|$45,210");
+  tab("Users");
+  ASSERT_TRUE(reads(".admin-tab-content > .card > p", "User list unavailable. Sign in as admin to view."));
+  tab("Categories");
+  ASSERT_TRUE(shows("table.admin-table tbody tr"));
+  type("input[placeholder=\"e.g. Woodworking\"]", "Nope");
+  type("input[placeholder=\"e.g. woodworking\"]", "nope");
+  click(".admin-form-card button[type=\"submit\"]");
+  ASSERT_TRUE(reads(".admin-page > .toast .toast-text", "Sign in as admin"));
+  tab("Content");
+  ASSERT_TRUE(reads(".admin-section > p.text-muted", "No featured listings yet."));
+  EXPECT_EQ(texts(".admin-page > .toast .toast-text"), "Sign in as admin");
+}
+
+}  // namespace
