@@ -151,8 +151,11 @@ TEST_F(CategoriesTabTest, EmptyNameOrSlugIsHeldBack) {
   EXPECT_EQ(dom().get(kName).attr("required"), "");
   EXPECT_EQ(dom().get(kSlug).attr("required"), "");
   EXPECT_FALSE(dom().get(kDescription).attr("required"));
-  // A submit event that gets past the fields' own check is answered by the handler.
+  // The button does not send with an empty required field.
   fill("", "glass", "");
+  click(kSubmit);
+  EXPECT_EQ(count("POST", kCreate), 0u);
+  // A submit event that gets past the fields' own check is answered by the handler.
   dom().fire(".admin-form-card form", "submit");
   app().settle();
   EXPECT_EQ(toast(), "Name and slug are required");
