@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "frontend/src/lib/route/route_path.hpp"
+#include "frontend/src/pages/catalogue/product_page.hpp"
 #include "frontend/src/pages/home.hpp"
 #include "frontend/src/pages/login.hpp"
 #include "frontend/src/pages/privacy.hpp"
@@ -47,6 +48,10 @@ Element render_route(const Route& route) {
           return component(pages::TermsPage);
         } else if constexpr (std::is_same_v<R, PrivacyPage>) {
           return component(pages::PrivacyPage);
+        } else if constexpr (std::is_same_v<R, ProductPage>) {
+          // Keyed by id: another listing is a new showing of the page.
+          return component(pages::catalogue::ProductPage, pages::catalogue::ProductProps{r.id})
+              .with_key(r.id);
         } else if constexpr (std::is_same_v<R, NotFoundPage>) {
           return component(pages::NotFoundPage, pages::NotFoundProps{r.seg});
         } else {
