@@ -36,10 +36,10 @@ TEST_F(StaticPagesTest, EveryRouteShowsItsPageAndUnbuiltOnesTheNotFoundCard) {
       {"/privacy", "main > .legal-page"},
       {"/no-such-page", "main > .not-found"},
       {"/listings/l1", "main > .spinner-container"},  // the listing's load fails here
+      {"/search?q=vase", "main > .search-page .empty-state"},
+      {"/categories/art", "main > .search-page .empty-state"},
       // Pages still to come show the not-found card (see the README).
       {"/shops/s1", "main > .not-found"},
-      {"/search?q=vase", "main > .not-found"},
-      {"/categories/art", "main > .not-found"},
       {"/cart", "main > .not-found"},
       {"/checkout", "main > .not-found"},
       {"/downloads", "main > .not-found"},
