@@ -36,7 +36,7 @@ void add_supplies(MarketData& data) {
   };
   static constexpr Material kMaterials[] = {
       {"Glass Seed Beads", 650, "USD", "Twenty grams of size 11/0 seed beads."},
-      {"Cotton Embroidery Floss", 480, "EUR", "Six skeins of six-strand mercerised cotton."},
+      {"Floss & Needle Set", 480, "EUR", "Six skeins of mercerised cotton floss and two needles."},
       {"Merino Roving", 1200, "GBP", "Fifty grams of combed merino top for felting and spinning."},
       {"Polymer Clay Block", 350, "USD", "A 57 g block that bakes hard at 130 degrees."},
       {"Linen Thread Spool", 900, "EUR", "Waxed linen thread for bookbinding and leather."},
