@@ -1,9 +1,10 @@
 // Writes PNG screenshots of the window: the first showing, then one after each click.
 //
-//   e2e_screenshots OUT_DIR [NAME | NAME=SELECTOR]...
+//   e2e_screenshots OUT_DIR [NAME | NAME=SELECTOR | NAME@SELECTOR]...
 //
 // NAME alone shoots the window as it is; NAME=SELECTOR first clicks the page element that the CSS
-// selector finds (a link, a tab, a button) and waits for the content to be back. With no steps
+// selector finds (a link, a tab, a button) and waits for the content to be back; NAME@SELECTOR
+// scrolls that element to the top of the view (to look below the fold). With no steps
 // it writes OUT_DIR/home.png. The program runs in a private X server against an in-process demo
 // marketplace (or $API_URL when set).
 
@@ -56,9 +57,16 @@ int main(int argc, char** argv) {
     std::vector<std::string> steps(argv + 2, argv + argc);
     if (steps.empty()) steps.emplace_back("home");
     for (const std::string& step : steps) {
-      const auto eq = step.find('=');
+      const auto eq = step.find_first_of("=@");
       const std::string name = step.substr(0, eq);
-      if (eq != std::string::npos) {
+      if (eq != std::string::npos && step[eq] == '@') {
+        const std::string selector = step.substr(eq + 1);
+        const bool found = window.eval("const target = document.querySelector(" + e2e::js_string(selector) +
+                                       "); if (!target) return false; target.scrollIntoView({behavior: 'instant'}); return true;")
+                               .get<bool>();
+        if (!found) std::fprintf(stderr, "warning: nothing matches %s\n", selector.c_str());
+        window.settle();
+      } else if (eq != std::string::npos) {
         const std::string selector = step.substr(eq + 1);
         const bool clicked = window.eval("const target = document.querySelector(" + e2e::js_string(selector) +
                                          "); if (!target) return false; target.click(); return true;")
