@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Writes screenshots of the Quilora window into a folder.
-#   scripts/screenshots.sh OUT_DIR [NAME | NAME=SELECTOR | NAME=/PATH | +SELECTOR=TEXT]...
-# NAME=SELECTOR clicks the element the CSS selector finds before shooting NAME.png, NAME=/PATH
-# opens that in-window path first, +SELECTOR=TEXT types into a field and shoots nothing, e.g.
+#   scripts/screenshots.sh OUT_DIR [NAME | NAME=SELECTOR | NAME@SELECTOR | NAME=/PATH | +SELECTOR=TEXT]...
+# NAME=SELECTOR clicks the element the CSS selector finds before shooting NAME.png, NAME@SELECTOR
+# scrolls it to the top of the view instead, NAME=/PATH opens that in-window path first,
+# +SELECTOR=TEXT types into a field and shoots nothing, e.g.
 #   scripts/screenshots.sh shots home cart='a[href="/cart"]' dark='.theme-toggle' admin=/admin
 # The window runs in a private Xvfb against an in-process demo marketplace (or $API_URL).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 if [ $# -lt 1 ]; then
-  sed -n '2,7p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,8p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
   exit 2
 fi
 bash "$here/scripts/install-deps.sh"

@@ -1,9 +1,10 @@
 // Writes PNG screenshots of the window: the first showing, then one after each click.
 //
-//   e2e_screenshots OUT_DIR [NAME | NAME=SELECTOR | NAME=/PATH | +SELECTOR=TEXT]...
+//   e2e_screenshots OUT_DIR [NAME | NAME=SELECTOR | NAME@SELECTOR | NAME=/PATH | +SELECTOR=TEXT]...
 //
 // NAME alone shoots the window as it is; NAME=SELECTOR first clicks the page element that the CSS
-// selector finds (a link, a tab, a button) and waits for the content to be back; NAME=/PATH first
+// selector finds (a link, a tab, a button) and waits for the content to be back; NAME@SELECTOR
+// scrolls that element to the top of the view (to look below the fold); NAME=/PATH first
 // moves the window to that in-window path. +SELECTOR=TEXT types TEXT into a field and shoots
 // nothing (e.g. +#login-email=admin@quilora.test). With no steps
 // it writes OUT_DIR/home.png. The program runs in a private X server against an in-process demo
@@ -21,13 +22,13 @@ namespace {
 
 constexpr const char* kContentShown = "document.getElementById('main').children.length > 0";
 
-// The first "=" outside a [...] attribute test: a selector may hold "=" there.
+// The first "=" or "@" outside a [...] attribute test: a selector may hold either there.
 std::size_t split_point(const std::string& step) {
   int depth = 0;
   for (std::size_t i = 0; i < step.size(); ++i) {
     if (step[i] == '[') ++depth;
     if (step[i] == ']' && depth > 0) --depth;
-    if (step[i] == '=' && depth == 0) return i;
+    if ((step[i] == '=' || step[i] == '@') && depth == 0) return i;
   }
   return std::string::npos;
 }
@@ -44,7 +45,7 @@ void wait_for_content(e2e::WindowProcess& window) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s OUT_DIR [NAME | NAME=SELECTOR | NAME=/PATH | +SELECTOR=TEXT]...\n", argv[0]);
+    std::fprintf(stderr, "usage: %s OUT_DIR [NAME | NAME=SELECTOR | NAME@SELECTOR | NAME=/PATH | +SELECTOR=TEXT]...\n", argv[0]);
     return 2;
   }
   const std::filesystem::path out = std::filesystem::absolute(argv[1]);
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
     for (const std::string& step : steps) {
       const auto eq = split_point(step);
       const std::string name = step.substr(0, eq);
-      if (step.starts_with("+") && eq != std::string::npos) {
+      if (step.starts_with("+") && eq != std::string::npos && step[eq] == '=') {
         const std::string selector = step.substr(1, eq - 1);
         const bool typed =
             window
@@ -83,7 +84,14 @@ int main(int argc, char** argv) {
         window.settle();
         continue;
       }
-      if (eq != std::string::npos && step.compare(eq + 1, 1, "/") == 0) {
+      if (eq != std::string::npos && step[eq] == '@') {
+        const std::string selector = step.substr(eq + 1);
+        const bool found = window.eval("const target = document.querySelector(" + e2e::js_string(selector) +
+                                       "); if (!target) return false; target.scrollIntoView({behavior: 'instant'}); return true;")
+                               .get<bool>();
+        if (!found) std::fprintf(stderr, "warning: nothing matches %s\n", selector.c_str());
+        window.settle();
+      } else if (eq != std::string::npos && step.compare(eq + 1, 1, "/") == 0) {
         window.request({{"op", "navigate"}, {"path", step.substr(eq + 1)}});
         wait_for_content(window);
       } else if (eq != std::string::npos) {

@@ -35,11 +35,11 @@ TEST_F(StaticPagesTest, EveryRouteShowsItsPageAndUnbuiltOnesTheNotFoundCard) {
       {"/terms", "main > .legal-page"},
       {"/privacy", "main > .legal-page"},
       {"/no-such-page", "main > .not-found"},
+      {"/listings/l1", "main > .spinner-container"},  // the listing's load fails here
+      {"/search?q=vase", "main > .search-page .empty-state"},
+      {"/categories/art", "main > .search-page .empty-state"},
       // Pages still to come show the not-found card (see the README).
-      {"/listings/l1", "main > .not-found"},
       {"/shops/s1", "main > .not-found"},
-      {"/search?q=vase", "main > .not-found"},
-      {"/categories/art", "main > .not-found"},
       {"/cart", "main > .not-found"},
       {"/checkout", "main > .not-found"},
       {"/downloads", "main > .not-found"},

@@ -65,7 +65,8 @@ TEST_F(DemoMarketTest, SearchHonoursTextCategoryPriceAndPages) {
     Answer answer = get(std::string("/api/v1/search?") + c.query);
     ASSERT_EQ(answer.status, 200) << c.query;
     if (std::string(c.query) == "q=&category=") {
-      EXPECT_EQ(answer.body["results"].size(), 17u);
+      EXPECT_EQ(answer.body["results"], get("/api/v1/search?q=").body["results"]);
+      EXPECT_EQ(answer.body["results"].size(), 20u);
       continue;
     }
     EXPECT_EQ(ids_of(answer.body["results"]), c.ids) << c.query;
@@ -79,8 +80,28 @@ TEST_F(DemoMarketTest, SearchHonoursTextCategoryPriceAndPages) {
   Answer second = get("/api/v1/search?q=&page=2&per_page=10");
   EXPECT_EQ(second.body["page"], 2);
   EXPECT_EQ(second.body["per_page"], 10);
-  EXPECT_EQ(second.body["results"].size(), 7u);
+  EXPECT_EQ(second.body["results"].size(), 10u);
+  EXPECT_EQ(get("/api/v1/search?q=&page=7&per_page=10").body["results"].size(), 6u)
+      << "66 active listings";
   EXPECT_EQ(get("/api/v1/search?q=&min_price=ten").status, 400);
+}
+
+TEST_F(DemoMarketTest, SuppliesComeInWidePagesAndOldReviewsKeepTheirRatings) {
+  // More than a client's 20 in one answer, so its pager shows; page 2 is as long.
+  for (const char* category : {"supplies", "cat-010"}) {
+    Answer first = get(std::string("/api/v1/search?q=&page=1&per_page=20&category=") + category);
+    EXPECT_EQ(first.body["results"].size(), 25u) << category;
+    EXPECT_EQ(first.body["per_page"], 25) << category;
+  }
+  EXPECT_EQ(get("/api/v1/search?q=&page=2&per_page=20&category=supplies").body["results"].size(), 24u);
+  EXPECT_EQ(get("/api/v1/search?q=&page=1&per_page=20&category=ceramics").body["per_page"], 20);
+
+  std::vector<int> ratings;
+  for (const auto& review : get("/api/v1/reviews/listing/tea-001").body) ratings.push_back(review["rating"]);
+  EXPECT_EQ(ratings, (std::vector<int>{0, 7}));
+  Answer bowl = get("/api/v1/listings/tea-001");
+  EXPECT_EQ(bowl.body["title"], "The \"Kyōto\" Tea Bowl — 茶碗");
+  EXPECT_GT(get("/api/v1/search/similar/tea-001").body.size(), 0u);
 }
 
 TEST_F(DemoMarketTest, RecordsHaveExactlyTheClientsFields) {

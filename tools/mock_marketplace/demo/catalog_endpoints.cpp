@@ -5,6 +5,7 @@
 #include <optional>
 #include <sstream>
 
+#include "tools/mock_marketplace/demo/catalogue_data.hpp"
 #include "tools/mock_marketplace/demo/endpoints.hpp"
 #include "tools/mock_marketplace/demo/json_views.hpp"
 #include "tools/mock_marketplace/demo/money.hpp"
@@ -195,6 +196,10 @@ Reply search_listings(MarketData& data, const Call& call) {
   const auto q = call.query.find("q");
   const auto words = words_of(q == call.query.end() ? std::string() : q->second);
   const auto category = call.query.find("category");
+  if (category != call.query.end() &&
+      (category->second == kWidePageCategory || category->second == kWidePageCategoryId)) {
+    page.per_page = kWidePageSize;
+  }
 
   std::vector<const Listing*> hits;
   for (const Listing* listing : active_listings(data)) {

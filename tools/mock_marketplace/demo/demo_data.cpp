@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "tools/mock_marketplace/demo/catalogue_data.hpp"
 #include "tools/mock_marketplace/demo/credentials.hpp"
 #include "tools/mock_marketplace/demo/money.hpp"
 #include "tools/mock_marketplace/demo/text_utils.hpp"
@@ -258,6 +259,7 @@ MarketData build_demo_data(const DemoPasswords& passwords) {
 
   data.id_counters = {{"usr", 7},  {"shop", 4}, {"cat", 10}, {"lst", 18}, {"ord", 4},
                       {"rev", 7},  {"conv", 3}, {"msg", 6},  {"ci", 1}};
+  add_catalogue_data(data);
   return data;
 }
 

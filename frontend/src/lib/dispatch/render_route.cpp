@@ -4,6 +4,9 @@
 
 #include "frontend/src/lib/route/route_path.hpp"
 #include "frontend/src/pages/admin/admin_dashboard.hpp"
+#include "frontend/src/pages/catalogue/category_page.hpp"
+#include "frontend/src/pages/catalogue/product_page.hpp"
+#include "frontend/src/pages/catalogue/search_page.hpp"
 #include "frontend/src/pages/home.hpp"
 #include "frontend/src/pages/login.hpp"
 #include "frontend/src/pages/privacy.hpp"
@@ -50,11 +53,21 @@ Element render_route(const Route& route) {
           return component(pages::PrivacyPage);
         } else if constexpr (std::is_same_v<R, AdminDashboard>) {
           return component(pages::AdminDashboard);
+        } else if constexpr (std::is_same_v<R, ProductPage>) {
+          // Keyed by id: another listing is a new showing of the page.
+          return component(pages::catalogue::ProductPage, pages::catalogue::ProductProps{r.id})
+              .with_key(r.id);
+        } else if constexpr (std::is_same_v<R, SearchPage>) {
+          return component(pages::catalogue::SearchPage, pages::catalogue::SearchProps{r.query});
+        } else if constexpr (std::is_same_v<R, CategoryPage>) {
+          // Keyed by path: another category is a new showing of the page.
+          return component(pages::catalogue::CategoryPage, pages::catalogue::CategoryProps{r.path})
+              .with_key(r.path);
         } else if constexpr (std::is_same_v<R, NotFoundPage>) {
           return component(pages::NotFoundPage, pages::NotFoundProps{r.seg});
         } else {
-          // ProductPage, ShopPage, SearchPage, CategoryPage, CartPage, CheckoutPage,
-          // DownloadsPage, AccountPage, MyListingsPage, OrdersPage and MessagesPage: listed in the README's "Pages not built yet".
+          // ShopPage, CartPage, CheckoutPage, DownloadsPage, AccountPage, MyListingsPage,
+          // OrdersPage and MessagesPage: listed in the README's "Pages not built yet".
           return not_built(route);
         }
       },

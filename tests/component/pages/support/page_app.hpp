@@ -56,6 +56,12 @@ class PageApp {
     platform::async::run_until_idle();
   }
 
+  // The same without waiting: the new page's first load is still in flight on return.
+  void go_unsettled(const std::string& path) {
+    if (!*navigator_) throw std::logic_error("the router has not rendered yet");
+    (*navigator_)->push(path);
+  }
+
   void settle() { platform::async::run_until_idle(); }
 
  private:

@@ -1,0 +1,140 @@
+// A buyer browses in the real window against the demo marketplace: a category tile from home,
+// page 2 of a long category, a product added to the cart while signed in, a similar item as a
+// new showing, and a search from the navigation bar with "&" in its text and a category filter.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/e2e/bench/window_process.hpp"
+#include "tools/mock_marketplace/demo/demo_server.hpp"
+
+using e2e::js_string;
+using e2e::WindowProcess;
+using namespace std::chrono_literals;
+
+namespace {
+
+class CatalogueWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    market_.set_request_log([this](std::string_view line) {
+      std::lock_guard lock(log_mutex_);
+      log_.emplace_back(line);
+    });
+    const auto port = market_.start("127.0.0.1", 0);
+    ASSERT_TRUE(port) << port.error();
+    window_ = std::make_unique<WindowProcess>(
+        e2e::WindowProcessOptions{.executable = E2E_QUILORA_HOST, .env = {{"API_URL", market_.base_url()}}});
+    ASSERT_TRUE(shows("#main nav.navbar", 60s)) << window_->output();
+  }
+  void TearDown() override {
+    window_.reset();
+    market_.stop();
+  }
+
+  bool shows(const std::string& selector, std::chrono::milliseconds timeout = 30s) {
+    return window_->wait_until("document.querySelector(" + js_string(selector) + ") !== null", timeout);
+  }
+  bool reads(const std::string& selector, const std::string& text) {
+    return window_->wait_until("(document.querySelector(" + js_string(selector) +
+                               ") || {}).textContent === " + js_string(text));
+  }
+  bool counts(const std::string& selector, int n) {
+    return window_->wait_until("document.querySelectorAll(" + js_string(selector) +
+                               ").length === " + std::to_string(n));
+  }
+  std::string text(const std::string& selector) {
+    return window_->eval("return document.querySelector(" + js_string(selector) + ").textContent;");
+  }
+  void click(const std::string& selector) {
+    window_->eval("document.querySelector(" + js_string(selector) + ").click(); return null;");
+  }
+  void type(const std::string& selector, const std::string& value) {
+    window_->eval("const el = document.querySelector(" + js_string(selector) + ");" +
+                  "el.value = " + js_string(value) + ";" +
+                  "el.dispatchEvent(new Event('input', {bubbles: true})); return null;");
+  }
+  bool logged(const std::string& line) {
+    std::lock_guard lock(log_mutex_);
+    for (const std::string& entry : log_) {
+      if (entry.find(line) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  void sign_in() {
+    click("nav.navbar a[href=\"/login\"]");
+    ASSERT_TRUE(shows("#login-email"));
+    type("#login-email", "buyer@quilora.test");
+    type("#login-password", "buyer-demo-pass");  // the demo data set's default
+    click("button[type=\"submit\"]");
+    ASSERT_TRUE(reads("nav.navbar a[href=\"/account\"]", "Robin Hale")) << window_->output();
+    ASSERT_TRUE(shows("#main section.hero"));
+  }
+
+  quilora::mock::DemoMarketplace market_;
+  std::unique_ptr<WindowProcess> window_;
+  std::mutex log_mutex_;
+  std::vector<std::string> log_;
+};
+
+TEST_F(CatalogueWindow, ACategoryTileLeadsToAProductThatGoesIntoTheCart) {
+  sign_in();
+  click("a.category-card[href=\"/categories/supplies\"]");
+  ASSERT_TRUE(reads("h1.page-title", "Category: supplies"));
+  EXPECT_TRUE(window_->wait_until("document.title === 'supplies'"));
+  ASSERT_TRUE(counts(".search-page a.listing-card", 25)) << "more than 20 in one answer";
+  ASSERT_TRUE(shows("nav.pagination button[aria-label=\"Page 2\"]"));
+
+  click("nav.pagination button[aria-label=\"Page 2\"]");
+  ASSERT_TRUE(counts(".search-page a.listing-card", 24));
+  EXPECT_TRUE(reads("nav.pagination button.page-current", "2"));
+
+  click(".search-page a.listing-card");
+  ASSERT_TRUE(shows(".product-page h1.product-title"));
+  const std::string title = text("h1.product-title");
+  EXPECT_TRUE(window_->wait_until("document.title === " + js_string(title + " - Quilora")));
+  EXPECT_TRUE(shows(".reviews-section .review-card"));
+  ASSERT_TRUE(shows("section[aria-label=\"Similar items\"] a.listing-card"));
+
+  click("button[aria-label=\"Increase quantity\"]");
+  ASSERT_TRUE(reads(".qty-value", "2"));
+  click("button.btn-add-cart");
+  ASSERT_TRUE(shows(".alert-success a[href=\"/cart\"]")) << window_->output();
+  EXPECT_TRUE(logged("POST /api/v1/cart/items -> 200"));
+
+  // A similar item is a new showing: its own listing, quantity 1, no notice.
+  const std::string similar = text("section[aria-label=\"Similar items\"] a.listing-card .listing-title");
+  click("section[aria-label=\"Similar items\"] a.listing-card");
+  ASSERT_TRUE(reads("h1.product-title", similar));
+  EXPECT_TRUE(reads(".qty-value", "1"));
+  EXPECT_FALSE(window_->eval("return document.querySelector('.alert-success') !== null;"));
+  EXPECT_TRUE(window_->wait_until("document.title === " + js_string(similar + " - Quilora")));
+}
+
+TEST_F(CatalogueWindow, ASearchWithAnAmpersandAndACategoryFindsWhatWasTyped) {
+  type("nav.navbar input.search-input", "floss & needle");
+  window_->eval("document.querySelector('nav.navbar form').requestSubmit(); return null;");
+  ASSERT_TRUE(reads("h1.page-title", "Results for: floss & needle")) << window_->output();
+  EXPECT_TRUE(window_->wait_until("document.title === 'Search: floss & needle - Quilora'"));
+  ASSERT_TRUE(counts(".search-results a.listing-card", 6));
+
+  click("input[aria-label=\"Supplies\"]");
+  ASSERT_TRUE(window_->wait_until("document.querySelector('input[aria-label=\"Supplies\"]').checked"));
+  EXPECT_TRUE(counts(".search-results a.listing-card", 6));
+  EXPECT_TRUE(window_->wait_until(
+      "[...document.querySelectorAll('.search-results .listing-title')]"
+      ".every(t => t.textContent.startsWith('Floss & Needle Set'))"));
+
+  click("input[aria-label=\"Glass Art\"]");
+  ASSERT_TRUE(shows(".search-results .empty-state"));
+  EXPECT_TRUE(reads(".empty-title", "No results found"));
+  EXPECT_TRUE(counts(".search-results a.listing-card", 8));  // the placeholders
+}
+
+}  // namespace
