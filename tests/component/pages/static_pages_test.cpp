@@ -37,12 +37,12 @@ TEST_F(StaticPagesTest, EveryRouteShowsItsPageAndUnbuiltOnesTheNotFoundCard) {
       {"/no-such-page", "main > .not-found"},
       // Pages still to come show the not-found card (see the README).
       {"/listings/l1", "main > .not-found"},
-      {"/shops/s1", "main > .not-found"},
+      {"/shops/s1", "main > .shop-page"},
       {"/search?q=vase", "main > .not-found"},
       {"/categories/art", "main > .not-found"},
-      {"/cart", "main > .not-found"},
-      {"/checkout", "main > .not-found"},
-      {"/downloads", "main > .not-found"},
+      {"/cart", "main > .cart-page"},
+      {"/checkout", "main > .checkout-page"},
+      {"/downloads", "main > .dl-section"},
       {"/account", "main > .not-found"},
       {"/account/listings", "main > .not-found"},
       {"/account/orders", "main > .not-found"},
@@ -54,7 +54,9 @@ TEST_F(StaticPagesTest, EveryRouteShowsItsPageAndUnbuiltOnesTheNotFoundCard) {
     app_.go(c.path);
     EXPECT_EQ(app_.dom().current_path(), c.path);
     EXPECT_TRUE(app_.dom().exists(c.marker));
-    EXPECT_EQ(app_.dom().get("main").children().size(), c.path == std::string("/") ? 6u : 1u);
+    const std::string path = c.path;
+    EXPECT_EQ(app_.dom().get("main").children().size(),
+              path == "/" ? 6u : path == "/downloads" ? 2u : 1u);
   }
 }
 
