@@ -9,6 +9,8 @@
 //   {"op": "snapshot", "path": P}   writes a PNG of the whole window (menu bar included)
 //   {"op": "menu", "path": [L...]}  activates the menu item reached by these labels ("Edit", "Copy")
 //   {"op": "close"}                 closes the window as the user would
+//   {"op": "link", "target": T}     applies the link rule to T as a click on such a link does
+//                                   (hosts that give the hook their runtime)
 //
 // Scripts wait until the page has finished loading. When the test's end of the socket closes, the
 // window is closed, so a host never outlives its test.
@@ -23,6 +25,9 @@
 namespace platform::shell {
 class Window;
 }
+namespace platform::reactive {
+class Runtime;
+}
 
 namespace e2e {
 
@@ -32,7 +37,7 @@ std::optional<int> hook_fd_from_environment();
 
 class TestHook {
  public:
-  TestHook(platform::shell::Window& window, int fd);
+  TestHook(platform::shell::Window& window, int fd, platform::reactive::Runtime* runtime = nullptr);
   ~TestHook();
   TestHook(const TestHook&) = delete;
   TestHook& operator=(const TestHook&) = delete;
@@ -48,6 +53,7 @@ class TestHook {
 
   platform::shell::Window& window_;
   int fd_;
+  platform::reactive::Runtime* runtime_;
   guint source_ = 0;
   bool loaded_ = false;
   std::string buffer_;
