@@ -1,9 +1,12 @@
 // Writes PNG screenshots of the window: the first showing, then one after each click.
 //
-//   e2e_screenshots OUT_DIR [NAME | NAME=SELECTOR]...
+//   e2e_screenshots OUT_DIR [NAME | NAME=SELECTOR | NAME@TARGET | NAME^SELECTOR | ~SELECTOR=TEXT]...
 //
 // NAME alone shoots the window as it is; NAME=SELECTOR first clicks the page element that the CSS
-// selector finds (a link, a tab, a button) and waits for the content to be back. With no steps
+// selector finds (a link, a tab, a button) and waits for the content to be back; NAME@TARGET
+// first follows an in-window link target ("/shops/shop-001") as a click on such a link does;
+// NAME^SELECTOR first scrolls the element into view.
+// ~SELECTOR=TEXT types TEXT into the field the selector finds and shoots nothing. With no steps
 // it writes OUT_DIR/home.png. The program runs in a private X server against an in-process demo
 // marketplace (or $API_URL when set).
 
@@ -25,6 +28,17 @@ void wait_for_content(e2e::WindowProcess& window) {
     std::fprintf(stderr, "warning: the window shows no content after 30 s\n");
   }
   window.settle();
+}
+
+// The first "=" outside an attribute selector's brackets.
+std::size_t split_point(const std::string& step) {
+  int depth = 0;
+  for (std::size_t i = 0; i < step.size(); ++i) {
+    if (step[i] == '[') ++depth;
+    if (step[i] == ']' && depth > 0) --depth;
+    if (step[i] == '=' && depth == 0) return i;
+  }
+  return std::string::npos;
 }
 
 }  // namespace
@@ -56,16 +70,34 @@ int main(int argc, char** argv) {
     std::vector<std::string> steps(argv + 2, argv + argc);
     if (steps.empty()) steps.emplace_back("home");
     for (const std::string& step : steps) {
-      const auto eq = step.find('=');
-      const std::string name = step.substr(0, eq);
-      if (eq != std::string::npos) {
-        const std::string selector = step.substr(eq + 1);
-        const bool clicked = window.eval("const target = document.querySelector(" + e2e::js_string(selector) +
-                                         "); if (!target) return false; target.click(); return true;")
-                                 .get<bool>();
-        if (!clicked) std::fprintf(stderr, "warning: nothing matches %s\n", selector.c_str());
-        wait_for_content(window);
+      if (step.starts_with("~")) {
+        const auto eq = split_point(step);
+        const std::string selector = step.substr(1, eq == std::string::npos ? eq : eq - 1);
+        const std::string text = eq == std::string::npos ? "" : step.substr(eq + 1);
+        const bool typed =
+            window.eval("const el = document.querySelector(" + e2e::js_string(selector) +
+                        "); if (!el) return false; el.value = " + e2e::js_string(text) +
+                        "; el.dispatchEvent(new Event('input', {bubbles: true})); return true;")
+                .get<bool>();
+        if (!typed) std::fprintf(stderr, "warning: nothing matches %s\n", selector.c_str());
+        window.settle();
+        continue;
       }
+      // The first of "=", "@" and "^" names the step's kind; a selector may hold them later.
+      const auto mark = step.find_first_of("=@^");
+      const std::string name = step.substr(0, mark);
+      const char kind = mark == std::string::npos ? ' ' : step[mark];
+      const std::string argument = mark == std::string::npos ? "" : step.substr(mark + 1);
+      if (kind == '@') {
+        window.request({{"op", "link"}, {"target", argument}});
+      } else if (kind == '=' || kind == '^') {
+        const std::string action = kind == '=' ? "target.click();" : "target.scrollIntoView();";
+        const bool found = window.eval("const target = document.querySelector(" + e2e::js_string(argument) +
+                                       "); if (!target) return false; " + action + " return true;")
+                               .get<bool>();
+        if (!found) std::fprintf(stderr, "warning: nothing matches %s\n", argument.c_str());
+      }
+      if (kind != ' ') wait_for_content(window);
       const auto file = out / (name + ".png");
       window.snapshot(file);
       std::printf("%s\n", file.c_str());
