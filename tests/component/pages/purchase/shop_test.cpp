@@ -150,6 +150,24 @@ TEST_F(ShopPageTest, CutsTheMetaDescriptionsByCharactersAndShowsTheWholeText) {
   EXPECT_EQ(dom().meta("og:description"), "Twenty characters!!!");
 }
 
+TEST_F(ShopPageTest, AnotherShopsPathInTheSameRouteLoadsThatShop) {
+  answer_shop("s1", CannedResponse::json(200, shop_record("s1", 4.5, 1).dump()));
+  answer_listings("s1", CannedResponse::json(
+                            200, json::array({shop_listing("a", "First", 100, "USD")}).dump()));
+  json second = shop_record("s2", 3.0, 1);
+  second["name"] = "Lind Woodworks";
+  answer_shop("s2", CannedResponse::json(200, second.dump()));
+  answer_listings("s2", CannedResponse::json(
+                            200, json::array({shop_listing("b", "Second", 100, "USD")}).dump()));
+  open("/shops/s1", false);
+  ASSERT_EQ(dom().text("h1.shop-name"), "Mira's Clay Studio");
+  app().go("/shops/s2");
+  EXPECT_EQ(dom().text("h1.shop-name"), "Lind Woodworks");
+  EXPECT_EQ(dom().title(), "Lind Woodworks - Quilora");
+  EXPECT_EQ(dom().link_href("canonical"), "/shops/s2");
+  EXPECT_EQ(dom().texts(".listing-title"), std::vector<std::string>{"Second"});
+}
+
 TEST_F(ShopPageTest, AShopThatCannotBeLoadedIsNotFoundAndNotIndexed) {
   const std::pair<const char*, CannedResponse> failures[] = {
       {"404", CannedResponse::json(404, R"({"error":"shop not found"})")},
