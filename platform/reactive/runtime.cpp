@@ -21,6 +21,8 @@ void Runtime::provide_context_erased(std::type_index type, std::shared_ptr<void>
 void Runtime::mount(Element root) { core_->mount(std::move(root)); }
 void Runtime::page_ready() { core_->page_ready(); }
 bool Runtime::deliver_event(const PageEvent& event) { return core_->deliver_event(event); }
+
+void Runtime::follow_link(const std::string& target) { core_->follow_link(target); }
 void Runtime::unmount() { core_->unmount(); }
 std::string Runtime::location() const { return core_->location(); }
 bool Runtime::content_shown() const { return core_->content_shown(); }

@@ -50,6 +50,10 @@ class Runtime {
   // the link rule to clicks inside anchors. Returns whether a listener prevented the default.
   bool deliver_event(const PageEvent& event);
 
+  // Applies the link rule to `target` as a click on an anchor with that href does (test hosts
+  // move the router by path with it).
+  void follow_link(const std::string& target);
+
   // One message of the page's script ("ready" or "event"); false when it is malformed.
   bool deliver_message(std::string_view json_text);
 

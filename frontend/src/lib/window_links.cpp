@@ -2,10 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
-#include <string>
-
-#include "frontend/src/api/api_base.hpp"
 #include "platform/shell/window.hpp"
+#include "site_settings.hpp"
 
 namespace quilora::app {
 
@@ -19,10 +17,20 @@ void open_or_log(const std::string& url) {
 
 }  // namespace
 
+std::string download_address(std::string_view site, std::string_view path) {
+  while (site.ends_with('/')) site.remove_suffix(1);
+  std::string address(site);
+  address += path;
+  return address;
+}
+
 platform::router::LinkHooks window_link_hooks() {
   return {
       .open_external = [](const std::string& url) { open_or_log(url); },
-      .open_download = [](const std::string& path) { open_or_log(api::api_base() + path); },
+      .open_download =
+          [](const std::string& path) {
+            open_or_log(download_address(pages::site::kSiteUrl, path));
+          },
   };
 }
 

@@ -117,6 +117,16 @@ void RuntimeCore::remove_link_handler(std::uint64_t token) {
   std::erase_if(link_handlers_, [&](const auto& h) { return h.first == token; });
 }
 
+void RuntimeCore::follow_link(const std::string& target) {
+  if (target.empty() || link_handlers_.empty()) return;
+  auto handler = link_handlers_.back().second;
+  try {
+    handler(target);
+  } catch (const std::exception& e) {
+    spdlog::error("link handler failed: {}", e.what());
+  }
+}
+
 void RuntimeCore::set_root_attribute(const std::string& name,
                                      const std::optional<std::string>& value) {
   try {
@@ -290,14 +300,8 @@ bool RuntimeCore::deliver_event(const PageEvent& page_event) {
     if (node->kind != VNode::Kind::Element || node->tag != "a" || !node->ns.empty()) continue;
     auto href = std::find_if(node->attrs.begin(), node->attrs.end(),
                              [](const auto& a) { return a.first == "href"; });
-    if (href == node->attrs.end() || href->second.empty() || link_handlers_.empty()) break;
-    auto handler = link_handlers_.back().second;
-    std::string target = href->second;
-    try {
-      handler(target);
-    } catch (const std::exception& e) {
-      spdlog::error("link handler failed: {}", e.what());
-    }
+    if (href == node->attrs.end() || href->second.empty()) break;
+    follow_link(std::string(href->second));
     break;
   }
   return false;

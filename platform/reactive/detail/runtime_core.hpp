@@ -68,6 +68,8 @@ class RuntimeCore : public std::enable_shared_from_this<RuntimeCore> {
   // Links: the most recent live handler receives anchor targets.
   std::uint64_t add_link_handler(std::function<void(const std::string&)> handler);
   void remove_link_handler(std::uint64_t token);
+  // Hands the target to that handler, as a click on an anchor with this href does.
+  void follow_link(const std::string& target);
 
   void set_location(std::string path) { location_ = std::move(path); }
   const std::string& location() const noexcept { return location_; }

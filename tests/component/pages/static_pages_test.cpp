@@ -38,11 +38,11 @@ TEST_F(StaticPagesTest, EveryRouteShowsItsPageAndUnbuiltOnesTheNotFoundCard) {
       {"/listings/l1", "main > .spinner-container"},  // the listing's load fails here
       {"/search?q=vase", "main > .search-page .empty-state"},
       {"/categories/art", "main > .search-page .empty-state"},
+      {"/shops/s1", "main > .shop-page"},
+      {"/cart", "main > .cart-page"},
+      {"/checkout", "main > .checkout-page"},
+      {"/downloads", "main > .dl-section"},
       // Pages still to come show the not-found card (see the README).
-      {"/shops/s1", "main > .not-found"},
-      {"/cart", "main > .not-found"},
-      {"/checkout", "main > .not-found"},
-      {"/downloads", "main > .not-found"},
       {"/account", "main > .not-found"},
       {"/account/listings", "main > .not-found"},
       {"/account/orders", "main > .not-found"},
@@ -54,7 +54,9 @@ TEST_F(StaticPagesTest, EveryRouteShowsItsPageAndUnbuiltOnesTheNotFoundCard) {
     app_.go(c.path);
     EXPECT_EQ(app_.dom().current_path(), c.path);
     EXPECT_TRUE(app_.dom().exists(c.marker));
-    EXPECT_EQ(app_.dom().get("main").children().size(), c.path == std::string("/") ? 6u : 1u);
+    const std::string path = c.path;
+    EXPECT_EQ(app_.dom().get("main").children().size(),
+              path == "/" ? 6u : path == "/downloads" ? 2u : 1u);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "platform/reactive/runtime.hpp"
 #include "platform/shell/window.hpp"
 
 namespace e2e {
@@ -65,7 +66,8 @@ GtkWidget* find_menu_item(GtkWidget* widget, const std::vector<std::string>& lab
 
 }  // namespace
 
-TestHook::TestHook(platform::shell::Window& window, int fd) : window_(window), fd_(fd) {
+TestHook::TestHook(platform::shell::Window& window, int fd, platform::reactive::Runtime* runtime)
+    : window_(window), fd_(fd), runtime_(runtime) {
   source_ = g_unix_fd_add(fd_, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), &TestHook::on_readable, this);
   g_signal_connect(window_.web_view(), "load-changed", G_CALLBACK(&TestHook::on_load_changed), this);
 }
@@ -180,6 +182,13 @@ void TestHook::handle_line(const std::string& line) {
       return;
     }
     navigate_handler()(request.value("path", "/"));
+    reply(id, true, "null", "");
+  } else if (op == "link") {
+    if (runtime_ == nullptr) {
+      reply(id, false, "", "this host does not follow links");
+      return;
+    }
+    runtime_->follow_link(request.value("target", ""));
     reply(id, true, "null", "");
   } else if (op == "close") {
     reply(id, true, "null", "");

@@ -11,6 +11,8 @@
 //   {"op": "close"}                 closes the window as the user would
 //   {"op": "navigate", "path": P}   moves the window to the in-window path P, as a link to P
 //                                   would (hosts that register a navigator; see below)
+//   {"op": "link", "target": T}     applies the link rule to T as a click on such a link does
+//                                   (hosts that give the hook their runtime)
 //
 // Scripts wait until the page has finished loading. When the test's end of the socket closes, the
 // window is closed, so a host never outlives its test.
@@ -26,6 +28,9 @@
 namespace platform::shell {
 class Window;
 }
+namespace platform::reactive {
+class Runtime;
+}
 
 namespace e2e {
 
@@ -39,7 +44,7 @@ void set_navigate_handler(std::function<void(const std::string& path)> handler);
 
 class TestHook {
  public:
-  TestHook(platform::shell::Window& window, int fd);
+  TestHook(platform::shell::Window& window, int fd, platform::reactive::Runtime* runtime = nullptr);
   ~TestHook();
   TestHook(const TestHook&) = delete;
   TestHook& operator=(const TestHook&) = delete;
@@ -55,6 +60,7 @@ class TestHook {
 
   platform::shell::Window& window_;
   int fd_;
+  platform::reactive::Runtime* runtime_;
   guint source_ = 0;
   bool loaded_ = false;
   std::string buffer_;

@@ -20,8 +20,8 @@ void run_host(platform::reactive::Element root) {
     platform::shell::end_process(2);
   }
   platform::shell::LaunchOptions options;
-  options.on_window = [fd](platform::shell::Window& window, platform::reactive::Runtime&) {
-    return std::static_pointer_cast<void>(std::make_shared<TestHook>(window, *fd));
+  options.on_window = [fd](platform::shell::Window& window, platform::reactive::Runtime& runtime) {
+    return std::static_pointer_cast<void>(std::make_shared<TestHook>(window, *fd, &runtime));
   };
   platform::shell::end_process(platform::shell::launch(std::move(root), std::move(options)));
 }

@@ -173,6 +173,20 @@ TEST(Router, LinkRule) {
   EXPECT_EQ(classify_link("cart"), LinkAction::Ignore);
 }
 
+TEST(Router, FollowingATargetByHandActsAsAClickOnSuchALink) {
+  Opened opened;
+  TestApp app(component(App, {&opened}));
+  app.runtime().follow_link("/items/c");
+  run_until_idle();
+  EXPECT_EQ(app.dom().current_path(), "/items/c");
+  EXPECT_EQ(app.dom().text(".id"), "c");
+  app.runtime().follow_link("/downloads/app.tar.gz");
+  app.runtime().follow_link("");
+  run_until_idle();
+  EXPECT_EQ(app.dom().current_path(), "/items/c");
+  EXPECT_EQ(opened.downloads, std::vector<std::string>{"/downloads/app.tar.gz"});
+}
+
 TEST(Router, APathThatDoesNotParseReachesTheBoundaryAndTryAgainShowsTheRoot) {
   Opened opened;
   TestApp app(component(App, {&opened}));

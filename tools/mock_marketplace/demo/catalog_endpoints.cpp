@@ -253,8 +253,17 @@ Reply listing_reviews(MarketData& data, const Call& call) {
   return ok(std::move(items));
 }
 
+// A shop's address may name it by its slug; the answer always carries its id.
+static const Shop* shop_by_id_or_slug(MarketData& data, const std::string& key) {
+  if (const Shop* shop = data.find_shop(key)) return shop;
+  for (const Shop& shop : data.shops) {
+    if (shop.slug == key) return &shop;
+  }
+  return nullptr;
+}
+
 Reply get_shop(MarketData& data, const Call& call) {
-  const Shop* shop = data.find_shop(call.params.at(0));
+  const Shop* shop = shop_by_id_or_slug(data, call.params.at(0));
   if (shop == nullptr) return fail(404, "shop not found");
   std::int64_t active = 0;
   for (const Listing& listing : data.listings) {
@@ -275,7 +284,7 @@ Reply get_shop(MarketData& data, const Call& call) {
 }
 
 Reply shop_listings(MarketData& data, const Call& call) {
-  const Shop* shop = data.find_shop(call.params.at(0));
+  const Shop* shop = shop_by_id_or_slug(data, call.params.at(0));
   if (shop == nullptr) return fail(404, "shop not found");
   nlohmann::json items = nlohmann::json::array();
   for (const Listing* listing : active_listings(data)) {

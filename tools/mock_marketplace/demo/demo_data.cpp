@@ -260,6 +260,7 @@ MarketData build_demo_data(const DemoPasswords& passwords) {
   data.id_counters = {{"usr", 7},  {"shop", 4}, {"cat", 10}, {"lst", 18}, {"ord", 4},
                       {"rev", 7},  {"conv", 3}, {"msg", 6},  {"ci", 1}};
   add_catalogue_data(data);
+  add_purchase_samples(data, passwords);
   return data;
 }
 

@@ -32,6 +32,9 @@ struct SeedSummary {
   int listings_added = 0;
 };
 
+// The data behind the shop and purchase pages' states (called by build_demo_data).
+void add_purchase_samples(MarketData& data, const DemoPasswords& passwords);
+
 // Adds what is missing of the sample batch (matched by slug and username), so seeding twice
 // adds nothing the second time.
 SeedSummary add_sample_data(MarketData& data);

@@ -10,6 +10,10 @@
 #include "frontend/src/pages/home.hpp"
 #include "frontend/src/pages/login.hpp"
 #include "frontend/src/pages/privacy.hpp"
+#include "frontend/src/pages/purchase/cart.hpp"
+#include "frontend/src/pages/purchase/checkout.hpp"
+#include "frontend/src/pages/purchase/downloads.hpp"
+#include "frontend/src/pages/purchase/shop.hpp"
 #include "frontend/src/pages/register.hpp"
 #include "frontend/src/pages/terms.hpp"
 
@@ -63,11 +67,18 @@ Element render_route(const Route& route) {
           // Keyed by path: another category is a new showing of the page.
           return component(pages::catalogue::CategoryPage, pages::catalogue::CategoryProps{r.path})
               .with_key(r.path);
+        } else if constexpr (std::is_same_v<R, ShopPage>) {
+          return component(pages::ShopPage, pages::ShopProps{r.id});
+        } else if constexpr (std::is_same_v<R, CartPage>) {
+          return component(pages::CartPage);
+        } else if constexpr (std::is_same_v<R, CheckoutPage>) {
+          return component(pages::CheckoutPage);
+        } else if constexpr (std::is_same_v<R, DownloadsPage>) {
+          return component(pages::DownloadsPage);
         } else if constexpr (std::is_same_v<R, NotFoundPage>) {
           return component(pages::NotFoundPage, pages::NotFoundProps{r.seg});
         } else {
-          // ShopPage, CartPage, CheckoutPage, DownloadsPage, AccountPage, MyListingsPage,
-          // OrdersPage and MessagesPage: listed in the README's "Pages not built yet".
+          // AccountPage, MyListingsPage, OrdersPage and MessagesPage: listed in the README's "Pages not built yet".
           return not_built(route);
         }
       },

@@ -1,0 +1,175 @@
+// A buyer's road in the real window against the demo marketplace: sign in, a shop, the cart
+// (one line removed), the checkout and a placed order; and the downloads page, whose download
+// links go to the default browser at the marketplace's web site.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "site_settings.hpp"
+#include "tests/e2e/bench/window_process.hpp"
+#include "tools/mock_marketplace/demo/demo_server.hpp"
+
+using e2e::js_string;
+using e2e::WindowProcess;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A desktop whose default web browser only notes each address it is given in "opened.txt".
+void install_stand_in_browser(const fs::path& scratch) {
+  const fs::path script = scratch / "stand-in-browser";
+  std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/opened.txt\"\n";
+  fs::permissions(script, fs::perms::owner_all);
+  fs::create_directories(scratch / "data" / "applications");
+  std::ofstream(scratch / "data" / "applications" / "stand-in-browser.desktop")
+      << "[Desktop Entry]\nType=Application\nName=Stand-in Browser\nExec=" << script.string()
+      << " %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n";
+  fs::create_directories(scratch / "config");
+  std::ofstream(scratch / "config" / "mimeapps.list")
+      << "[Default Applications]\nx-scheme-handler/http=stand-in-browser.desktop\n"
+         "x-scheme-handler/https=stand-in-browser.desktop\n";
+}
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class PurchaseWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto port = market_.start("127.0.0.1", 0);
+    ASSERT_TRUE(port) << port.error();
+    window_ = std::make_unique<WindowProcess>(e2e::WindowProcessOptions{
+        .executable = E2E_QUILORA_HOST,
+        .env = {{"API_URL", market_.base_url()}},
+        .prepare = install_stand_in_browser,
+    });
+    ASSERT_TRUE(window_->wait_until("document.querySelector('#main nav.navbar') !== null", 60s))
+        << window_->output();
+  }
+  void TearDown() override {
+    window_.reset();
+    market_.stop();
+  }
+
+  void click(const std::string& selector) {
+    ASSERT_TRUE(shows(selector)) << selector << "\n" << window_->output();
+    window_->eval("document.querySelector(" + js_string(selector) + ").click(); return null;");
+  }
+  // Types as the user does: the field's value, then an input event.
+  void type(const std::string& selector, const std::string& text) {
+    window_->eval("const el = document.querySelector(" + js_string(selector) + ");" +
+                  "el.value = " + js_string(text) + ";" +
+                  "el.dispatchEvent(new Event('input', {bubbles: true})); return null;");
+  }
+  void choose(const std::string& selector, const std::string& option) {
+    window_->eval("const el = document.querySelector(" + js_string(selector) + ");" +
+                  "el.value = " + js_string(option) + ";" +
+                  "el.dispatchEvent(new Event('change', {bubbles: true})); return null;");
+  }
+  bool shows(const std::string& selector) {
+    return window_->wait_until("document.querySelector(" + js_string(selector) + ") !== null");
+  }
+  bool reads(const std::string& selector, const std::string& text) {
+    return window_->wait_until("(document.querySelector(" + js_string(selector) +
+                               ") || {}).textContent === " + js_string(text));
+  }
+  std::string text(const std::string& selector) {
+    return window_->eval("return document.querySelector(" + js_string(selector) + ").textContent;")
+        .get<std::string>();
+  }
+  void sign_in(const std::string& email, const std::string& password) {
+    click("nav.navbar a[href=\"/login\"]");
+    ASSERT_TRUE(shows("#login-email"));
+    type("#login-email", email);
+    type("#login-password", password);
+    click("button[type=\"submit\"]");
+  }
+  // Moves the window as a click on a link with this target does.
+  void follow(const std::string& target) {
+    window_->request({{"op", "link"}, {"target", target}});
+  }
+  // What the stand-in browser was asked to open, one address a line, once it holds `lines`.
+  std::string opened(int lines) {
+    const fs::path file = window_->scratch() / "opened.txt";
+    std::string content;
+    for (int i = 0; i < 1200; ++i) {
+      content = read_file(file);
+      if (std::count(content.begin(), content.end(), '\n') >= lines) break;
+      std::this_thread::sleep_for(25ms);
+    }
+    return content;
+  }
+
+  quilora::mock::DemoMarketplace market_;
+  std::unique_ptr<WindowProcess> window_;
+};
+
+TEST_F(PurchaseWindow, ABuyerGoesFromAShopThroughTheCartToAPlacedOrder) {
+  sign_in("noor@quilora.test", "seller-demo-pass");
+  ASSERT_TRUE(reads("nav.navbar a[href=\"/account\"]", "Noor Quinn")) << window_->output();
+
+  follow("/shops/miras-clay-studio");
+  ASSERT_TRUE(reads("h1.shop-name", "Mira's Clay Studio")) << window_->output();
+  EXPECT_TRUE(window_->wait_until("document.title === \"Mira's Clay Studio - Quilora\""));
+  EXPECT_EQ(window_->eval("return document.querySelectorAll('.shop-page .listing-card').length;"), 5);
+
+  click("nav.navbar a[href=\"/cart\"]");
+  ASSERT_TRUE(window_->wait_until("document.querySelectorAll('.cart-item').length === 4"));
+  EXPECT_TRUE(reads(".summary-total > span:last-child", "$226.59"));
+  click("button[aria-label=\"Remove Hand-Dyed Silk Scarf from cart\"]");
+  ASSERT_TRUE(window_->wait_until("document.querySelectorAll('.cart-item').length === 3"));
+  EXPECT_TRUE(reads(".summary-total > span:last-child", "$169.44"));
+
+  click(".cart-summary > button");
+  ASSERT_TRUE(shows(".checkout-page form"));
+  EXPECT_TRUE(window_->wait_until("document.title === 'Checkout - Quilora'"));
+  type("input[placeholder=\"Full Name\"]", "Noor Quinn");
+  type("input[placeholder=\"Street Address\"]", "4 Press Row");
+  type("input[placeholder=\"City\"]", "Leeds");
+  type("input[placeholder=\"ZIP Code\"]", "LS1 4AP");
+  choose(".form-grid > select", "United Kingdom");
+  click("input[aria-label=\"Escrow\"]");
+  ASSERT_TRUE(window_->wait_until("document.querySelector('input[aria-label=\"Escrow\"]').checked"));
+  click(".cart-summary > button");
+
+  ASSERT_TRUE(reads(".toast-text", "Order placed! (refresh to view in Orders)")) << window_->output();
+  EXPECT_TRUE(window_->wait_until("document.querySelector('.cart-summary > button').disabled"));
+  EXPECT_EQ(text(".cart-summary > button"), "Place Order");
+  EXPECT_EQ(window_->eval("return document.querySelector('input[placeholder=\"City\"]').value;"),
+            "Leeds");
+
+  click("nav.navbar a[href=\"/cart\"]");
+  EXPECT_TRUE(reads(".empty-title", "Your cart is empty"));
+}
+
+TEST_F(PurchaseWindow, DownloadLinksOpenTheWebSitesFilesInTheDefaultBrowser) {
+  click("footer a[href=\"/downloads\"]");
+  ASSERT_TRUE(shows(".dl-grid")) << window_->output();
+  EXPECT_TRUE(window_->wait_until("document.title === 'Download the Quilora Desktop App - Quilora'"));
+  EXPECT_EQ(window_->eval("return [...document.querySelectorAll('.dl-card')].map(c => c.className);"),
+            nlohmann::json({"dl-card", "dl-card", "dl-card", "dl-card dl-recommended"}));
+
+  click("a[aria-label=\"Download Quilora for Linux\"]");
+  const std::string site = quilora::pages::site::kSiteUrl;
+  EXPECT_EQ(opened(1), site + "/downloads/quilora-linux-x86_64.AppImage\n");
+  click(".dl-checksums a");
+  EXPECT_EQ(opened(2), site + "/downloads/quilora-linux-x86_64.AppImage\n" + site +
+                           "/downloads/SHA256SUMS\n");
+
+  // The window stays on the downloads page.
+  window_->settle();
+  EXPECT_EQ(window_->eval("return [location.href, document.querySelectorAll('.dl-card').length];"),
+            nlohmann::json({"quilora://app/", 4}));
+}
+
+}  // namespace
