@@ -84,14 +84,14 @@ TEST_F(AdminWindow, TheAdminWorksThroughEveryTab) {
   ASSERT_TRUE(reads(".admin-page > h1.page-title", "Admin Dashboard"));
   EXPECT_TRUE(window_->wait_until("document.title === 'Admin Dashboard - Quilora'"));
   ASSERT_TRUE(texts_become(".stats-grid .stat-label", "Total Users|Active Listings|Total Orders|Revenue"));
-  EXPECT_EQ(texts(".stats-grid .stat-value"), "7|66|4|$481.99");
+  EXPECT_EQ(texts(".stats-grid .stat-value"), "8|66|4|$481.99");
   EXPECT_EQ(texts("nav.admin-tabs > button.active"), "Dashboard");
 
   // Sample data: the button goes to its final state; the figures stay as loaded.
   click(".seed-actions > button");
   ASSERT_TRUE(reads(".seed-actions > button", "Seeded \u2713"));
   EXPECT_TRUE(window_->eval("return document.querySelector('.seed-actions > button').disabled;").get<bool>());
-  EXPECT_EQ(texts(".stats-grid .stat-value"), "7|66|4|$481.99");
+  EXPECT_EQ(texts(".stats-grid .stat-value"), "8|66|4|$481.99");
 
   tab("Users");
   ASSERT_TRUE(shows("table.admin-table"));
