@@ -2,6 +2,7 @@
 
 #include "platform/http/client.hpp"
 #include "platform/http/reason_phrase.hpp"
+#include "platform/text/shorten.hpp"
 
 namespace quilora::updater {
 namespace {
@@ -12,7 +13,7 @@ std::string status_error(int status, const std::string& url) {
   const std::string_view reason = http::reason_phrase(status).value_or("<unknown status code>");
   const char* kind = status < 500 ? "HTTP status client error" : "HTTP status server error";
   return std::string(kind) + " (" + std::to_string(status) + " " + std::string(reason) +
-         ") for url (" + url + ")";
+         ") for url (" + platform::text::shorten(url) + ")";
 }
 
 bool is_error_status(int status) { return status >= 400 && status <= 599; }

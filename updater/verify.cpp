@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/text/shorten.hpp"
 #include "updater/base64.hpp"
 #include "updater/public_key.hpp"
 #include "updater/unicode_text.hpp"
@@ -44,7 +45,8 @@ platform::Expected<void, UpdateError> verify_build(std::string_view public_key_p
     const std::string computed = sha256_hex(build);
     if (!equal_ignoring_ascii_case(trim_white_space(info.sha256), computed)) {
       return platform::unexpected(
-          UpdateError::hash_mismatch("expected " + info.sha256 + ", got " + computed));
+          UpdateError::hash_mismatch("expected " + platform::text::shorten(info.sha256) + ", got " +
+                                     computed));
     }
   }
 

@@ -149,6 +149,7 @@ TEST_F(Check, TurnsTheManifestIntoAnAnswer) {
   serve("/not-modified", 304, "");
   serve("/null-version", 200, R"({"version":null})");
   serve("/gone", 404, "no");
+  serve("/huge-value", 200, R"({"version":"1.0.0","platforms":")" + std::string(900 * 1024, 'p') + "\"}");
   ASSERT_TRUE(site.bound());
   site.start();
 
@@ -162,6 +163,8 @@ TEST_F(Check, TurnsTheManifestIntoAnAnswer) {
             "invalid manifest: EOF while parsing a value at line 1 column 0");
   EXPECT_EQ(check("/null-version"),
             "invalid manifest: invalid type: null, expected a string at line 1 column 15");
+  EXPECT_EQ(check("/huge-value"), "invalid manifest: invalid type: string \"" +
+                                     std::string(1977, 'p') + "\u2026 at line 1 column 921633");
   EXPECT_EQ(check("/gone"), "http error: HTTP status client error (404 Not Found) for url (" +
                                 site.url("/gone") + ")");
 }
@@ -186,6 +189,13 @@ TEST(Download, ReturnsOnlyAVerifiedBuild) {
   info.sha256 = std::string(64, 'a');
   EXPECT_EQ(download_and_verify(key.public_pem(), info, kPatient).error().kind,
             UpdateErrorKind::HashMismatch);
+
+  // A huge digest text from the manifest is cut before it reaches the banner.
+  info.sha256 = std::string(900 * 1024, 'f');
+  EXPECT_EQ(download_and_verify(key.public_pem(), info, kPatient).error().to_string(),
+            "hash mismatch: expected " + std::string(1999, 'f') + "\u2026, got " +
+                sha256_hex(testing::bytes_of(build)));
+  info.sha256.clear();
 
   info.url = site.url("/nothing-here");
   EXPECT_EQ(download_and_verify(key.public_pem(), info, kPatient).error().to_string(),
