@@ -251,6 +251,10 @@ std::optional<Result> Transfer::follow_redirect() {
     url_ = *next;
     return Result(platform::unexpected(failure(ErrorKind::Redirect, "redirect to a scheme other than http(s)")));
   }
+  if (url_.scheme == "https" && next->scheme == "http") {
+    url_ = *next;
+    return Result(platform::unexpected(failure(ErrorKind::Redirect, "redirect from https to http")));
+  }
   ++redirects_;
 
   // 303 turns every method but HEAD into a bodiless GET; 301 and 302 do so for POST.

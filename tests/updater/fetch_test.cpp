@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/tls_site.hpp"
 #include "tests/updater/support/download_site.hpp"
 #include "tests/updater/support/signing_key.hpp"
 #include "updater/check.hpp"
@@ -112,6 +113,24 @@ TEST_F(Fetch, BrokenOffOversizedAndUnbuildableRequestsFail) {
             "http error: request or response body error");
   EXPECT_EQ(text_of(fetch("", 1024, kPatient)), "http error: builder error");
   EXPECT_EQ(text_of(fetch("downloads/latest.json", 1024, kPatient)), "http error: builder error");
+}
+
+TEST(FetchOverHttps, NeverFollowsARedirectToPlainHttp) {
+  DownloadSite plain;
+  plain.server().Get("/latest.json", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(R"({"version":"9.0.0"})", "application/json");
+  });
+  ASSERT_TRUE(plain.bound());
+  plain.start();
+  test_support::TlsSite site;
+  site.server().Get("/latest.json", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect(plain.url("/latest.json"), 302);
+  });
+  ASSERT_TRUE(site.bound());
+  site.start();
+
+  EXPECT_EQ(text_of(fetch(site.url("/latest.json"), kManifestBodyCap, kPatient)),
+            "http error: error following redirect for url (" + plain.url("/latest.json") + ")");
 }
 
 class Check : public ::testing::Test {

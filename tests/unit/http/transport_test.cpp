@@ -9,6 +9,7 @@
 #include "platform/http/client.hpp"
 #include "platform/http/reason_phrase.hpp"
 #include "tests/support/closed_port.hpp"
+#include "tests/support/tls_site.hpp"
 #include "tools/mock_marketplace/scriptable/scriptable_server.hpp"
 
 namespace platform::http {
@@ -228,6 +229,47 @@ TEST(Transport, RedirectsRewriteMethodsAndDropCredentialsAcrossOrigins) {
   ASSERT_EQ(there.size(), 1u);
   EXPECT_EQ(there[0].path(), "/there");
   EXPECT_FALSE(there[0].has_header("authorization"));  // another port: token dropped
+}
+
+TEST(Transport, RedirectsNeverLeaveHttpsForPlainHttp) {
+  ScriptableServer plain;
+  plain.otherwise(CannedResponse::json(200, "\"plain\""));
+  test_support::TlsSite site;
+  site.server().Get("/ok", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("\"secure\"", "application/json");
+  });
+  site.server().Get("/hop", [](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect("/ok", 302);
+  });
+  const std::string downgrade = plain.base_url() + "/build";
+  site.server().Get("/down", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect(downgrade, 302);
+  });
+  ASSERT_TRUE(site.bound());
+  site.start();
+
+  auto secure = perform(get(site.url("/hop")));  // https to https is followed
+  ASSERT_TRUE(secure) << secure.error().message() << ": " << secure.error().detail;
+  EXPECT_EQ(secure->body, "\"secure\"");
+
+  for (bool async : {false, true}) {
+    auto down = async ? platform::async::block_on(fetch(get(site.url("/down"))))
+                      : perform(get(site.url("/down")));
+    ASSERT_FALSE(down) << async;
+    EXPECT_EQ(down.error().kind, ErrorKind::Redirect);
+    EXPECT_EQ(down.error().message(), "error following redirect for url (" + downgrade + ")");
+  }
+  EXPECT_EQ(plain.request_count(), 0u);
+}
+
+TEST(Transport, ARedirectToHttpColonSlashStaysOnTheSite) {
+  ScriptableServer server;
+  server.on("GET", "/start", CannedResponse::redirect(302, "http:/other"));
+  server.on("GET", "/other", CannedResponse::json(200, "\"here\""));
+  auto got = perform(get(server.base_url() + "/start"));
+  ASSERT_TRUE(got) << got.error().message() << ": " << got.error().detail;
+  EXPECT_EQ(got->body, "\"here\"");
+  EXPECT_EQ(got->url, server.base_url() + "/other");
 }
 
 TEST(Transport, ProxiesComeFromUpperOrLowerCaseVariables) {
