@@ -82,16 +82,22 @@ platform::Expected<std::unique_ptr<Transfer>, Error> Transfer::create(Request re
       return platform::unexpected(Error{ErrorKind::Builder, {}, {}, "invalid header " + h.first});
 
   ensure_curl_initialised();
-  std::unique_ptr<Transfer> t(new Transfer(std::move(request), std::move(*url)));
+  auto target = ConnectTarget::from(*url);
+  if (!target)
+    return platform::unexpected(
+        Error{ErrorKind::BuilderForUrl, url->href(), {}, "libcurl cannot read the URL"});
+  std::unique_ptr<Transfer> t(
+      new Transfer(std::move(request), std::move(*url), std::move(*target)));
   if (t->easy_ == nullptr)
     return platform::unexpected(Error{ErrorKind::Builder, {}, {}, "curl_easy_init failed"});
   if (auto err = t->configure_hop()) return platform::unexpected(std::move(*err));
   return t;
 }
 
-Transfer::Transfer(Request request, Url url)
+Transfer::Transfer(Request request, Url url, ConnectTarget target)
     : request_(std::move(request)),
       url_(std::move(url)),
+      target_(std::move(target)),
       proxies_(ProxyEnvironment::from_environment()),
       easy_(curl_easy_init()),
       started_(Clock::now()) {}
@@ -122,10 +128,9 @@ std::optional<Error> Transfer::configure_hop() {
   body_.clear();
   error_buffer_[0] = '\0';
 
-  const std::string target = url_.without_fragment();
   bool ok = true;
   auto set = [&ok](CURLcode rc) { ok = ok && rc == CURLE_OK; };
-  set(curl_easy_setopt(easy_, CURLOPT_URL, target.c_str()));
+  set(curl_easy_setopt(easy_, CURLOPT_CURLU, target_->handle()));
   set(curl_easy_setopt(easy_, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1)));
   set(curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https"));
   set(curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L));
@@ -251,6 +256,11 @@ std::optional<Result> Transfer::follow_redirect() {
     url_ = *next;
     return Result(platform::unexpected(failure(ErrorKind::Redirect, "redirect to a scheme other than http(s)")));
   }
+  auto next_target = ConnectTarget::from(*next);
+  if (!next_target) {
+    url_ = *next;
+    return Result(platform::unexpected(failure(ErrorKind::Redirect, "libcurl cannot read the URL")));
+  }
   if (url_.scheme == "https" && next->scheme == "http") {
     url_ = *next;
     return Result(platform::unexpected(failure(ErrorKind::Redirect, "redirect from https to http")));
@@ -267,9 +277,10 @@ std::optional<Result> Transfer::follow_redirect() {
       return iequals(h.first, "content-type") || iequals(h.first, "content-length");
     });
   }
-  if (!request_.keep_credentials_across_origins && !next->same_origin(url_))
+  if (!request_.keep_credentials_across_origins && !next_target->same_origin(*target_))
     std::erase_if(request_.headers, [](const auto& h) { return is_credential_header(h.first); });
   url_ = std::move(*next);
+  target_ = std::move(next_target);
   if (auto err = configure_hop()) return Result(platform::unexpected(std::move(*err)));
   return std::nullopt;
 }

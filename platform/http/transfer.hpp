@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/base/expected.hpp"
+#include "platform/http/connect_target.hpp"
 #include "platform/http/error.hpp"
 #include "platform/http/proxy.hpp"
 #include "platform/http/request.hpp"
@@ -48,7 +49,7 @@ class Transfer {
   Error cancelled() const;
 
  private:
-  Transfer(Request request, Url url);
+  Transfer(Request request, Url url, ConnectTarget target);
   std::optional<Error> configure_hop();
   std::optional<Result> follow_redirect();
   Error failure(ErrorKind kind, std::string detail) const;
@@ -58,6 +59,7 @@ class Transfer {
 
   Request request_;
   Url url_;
+  std::optional<ConnectTarget> target_;  // url_ as libcurl reads it; what the handle connects to
   ProxyEnvironment proxies_;
   CURL* easy_ = nullptr;
   curl_slist* header_list_ = nullptr;
