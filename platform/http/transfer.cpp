@@ -58,6 +58,21 @@ bool is_redirect_status(int status) {
 
 bool is_error_status(int status) { return status >= 400 && status <= 599; }
 
+// What the Content-Length header declares, when it is one plain number.
+std::optional<unsigned long long> declared_length(const Headers& headers) {
+  std::optional<unsigned long long> length;
+  for (const auto& h : headers) {
+    if (!iequals(h.first, "content-length")) continue;
+    if (h.second.empty() || h.second.size() > 19 ||
+        h.second.find_first_not_of("0123456789") != std::string::npos)
+      return std::nullopt;
+    const unsigned long long value = std::stoull(h.second);
+    if (length && *length != value) return std::nullopt;
+    length = value;
+  }
+  return length;
+}
+
 std::optional<std::string> find_header(const Headers& headers, std::string_view name) {
   for (const auto& h : headers)
     if (iequals(h.first, name)) return h.second;
@@ -126,6 +141,7 @@ std::optional<Error> Transfer::configure_hop() {
   stopped_at_head_ = false;
   response_headers_.clear();
   body_.clear();
+  body_bytes_ = 0;
   error_buffer_[0] = '\0';
 
   bool ok = true;
@@ -204,6 +220,14 @@ size_t Transfer::on_header(char* data, size_t size, size_t count, void* self_ptr
       self->stopped_at_head_ = true;
       return 0;  // ends the transfer here; libcurl reports it as a write error
     }
+    // A body declared over the cap is refused before any of it is read.
+    const bool body_follows = self->request_.method != "HEAD" && self->status_ != 204 &&
+                              self->status_ != 304;
+    const auto length = declared_length(self->response_headers_);
+    if (body_follows && length && *length > self->request_.max_body_bytes) {
+      self->too_large_ = true;
+      return 0;
+    }
     return n;
   }
   const auto colon = line.find(':');
@@ -217,10 +241,13 @@ size_t Transfer::on_body(char* data, size_t size, size_t count, void* self_ptr) 
   auto* self = static_cast<Transfer*>(self_ptr);
   const size_t n = size * count;
   if (self->hop_is_redirect_) return n;  // a redirect's own body is not kept
-  if (self->body_.size() + n > self->request_.max_body_bytes) {
+  if (self->body_bytes_ + n > self->request_.max_body_bytes) {
     self->too_large_ = true;
     return 0;  // aborts the transfer with a write error
   }
+  self->body_bytes_ += n;
+  if (self->request_.deadlines.body_idle) self->last_body_at_ = Clock::now();
+  if (self->request_.body_sink) return self->request_.body_sink(std::string_view(data, n)) ? n : 0;
   self->body_.append(data, n);
   return n;
 }
@@ -291,8 +318,9 @@ std::optional<Transfer::Clock::time_point> Transfer::next_deadline() const {
   if (d.total) at = started_ + *d.total;
   if (!final_head_at_) {
     if (d.head) at = earliest(at, started_ + *d.head);
-  } else if (d.body) {
-    at = earliest(at, *final_head_at_ + *d.body);
+  } else {
+    if (d.body) at = earliest(at, *final_head_at_ + *d.body);
+    if (d.body_idle) at = earliest(at, last_body_at_.value_or(*final_head_at_) + *d.body_idle);
   }
   return at;
 }

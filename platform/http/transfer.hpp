@@ -68,6 +68,7 @@ class Transfer {
 
   Clock::time_point started_;
   std::optional<Clock::time_point> final_head_at_;
+  std::optional<Clock::time_point> last_body_at_;
 
   // The hop in progress.
   int status_ = 0;
@@ -77,6 +78,7 @@ class Transfer {
   bool stopped_at_head_ = false;
   Headers response_headers_;
   std::string body_;
+  std::size_t body_bytes_ = 0;
 };
 
 }  // namespace platform::http

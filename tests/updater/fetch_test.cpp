@@ -2,7 +2,9 @@
 
 #include "updater/fetch.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "tests/support/tls_site.hpp"
 #include "tests/updater/support/download_site.hpp"
@@ -219,6 +221,74 @@ TEST(Download, ReturnsOnlyAVerifiedBuild) {
   info.url = site.url("/nothing-here");
   EXPECT_EQ(download_and_verify(key.public_pem(), info, kPatient).error().to_string(),
             "http error: HTTP status client error (404 Not Found) for url (" + info.url + ")");
+}
+
+class BuildDownload : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(file >= 0); }
+  void TearDown() override { ::close(file); }
+
+  // The build's bytes at `bytes_per_second`, in pieces of 64 KiB.
+  void serve_slowly(const std::string& path, std::size_t bytes_per_second) {
+    site.server().Get(path, [this, bytes_per_second](const httplib::Request&, httplib::Response& res) {
+      res.set_content_provider(
+          build.size(), "application/octet-stream",
+          [this, bytes_per_second](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+            const std::size_t piece = std::min<std::size_t>(64 * 1024, build.size() - offset);
+            site.stall(std::chrono::milliseconds(1000 * piece / bytes_per_second));
+            return sink.write(build.data() + offset, piece);
+          });
+    });
+  }
+  std::string result_of(const FetchDeadlines& deadlines) {
+    const auto size = download_and_verify_into(file, key.public_pem(), info, deadlines);
+    return size ? "size:" + std::to_string(*size) : size.error().to_string();
+  }
+
+  testing::SigningKey key = testing::SigningKey::generate();
+  std::string build = std::string(6 << 20, 'b');
+  UpdateInfo info;
+  int file = ::open("/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  DownloadSite site;
+};
+
+TEST_F(BuildDownload, ASlowSteadyLinkIsNoStall) {
+  // 6 MiB at 1 MiB/s against a 2-second stall limit: the whole transfer takes three times the
+  // limit, and no gap between pieces comes near it.
+  serve_slowly("/slow", 1 << 20);
+  ASSERT_TRUE(site.bound());
+  site.start();
+  info.url = site.url("/slow");
+  info.signature = key.sign_base64(testing::bytes_of(build));
+  info.sha256 = sha256_hex(testing::bytes_of(build));
+  EXPECT_EQ(result_of({30s, 2s}), "size:" + std::to_string(build.size()));
+}
+
+TEST_F(BuildDownload, AStallOrAnOverCapLengthFails) {
+  site.server().Get("/stalls", [this](const httplib::Request&, httplib::Response& res) {
+    res.set_content_provider(100, "application/octet-stream",
+                             [this](std::size_t, std::size_t, httplib::DataSink& sink) {
+                               sink.write("partial", 7);
+                               site.stall(5s);
+                               return false;
+                             });
+  });
+  // Declares one byte over the cap, then sends nothing: the head alone must refuse it.
+  site.server().Get("/too-big", [this](const httplib::Request&, httplib::Response& res) {
+    res.set_content_provider(kBuildBodyCap + 1, "application/octet-stream",
+                             [this](std::size_t, std::size_t, httplib::DataSink&) {
+                               site.stall(60s);
+                               return false;
+                             });
+  });
+  ASSERT_TRUE(site.bound());
+  site.start();
+  info.signature = key.sign_base64(testing::bytes_of(build));
+
+  info.url = site.url("/stalls");
+  EXPECT_EQ(result_of({30s, 700ms}), "http error: error decoding response body");
+  info.url = site.url("/too-big");
+  EXPECT_EQ(result_of(kPatient), "http error: request or response body error");
 }
 
 }  // namespace

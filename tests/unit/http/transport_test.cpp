@@ -113,6 +113,18 @@ TEST(Transport, FailuresFallIntoTheirClasses) {
        ErrorKind::Body, "request or response body error", 404},
       {"body over cap", with(get(base + "/big"), [](Request& r) { r.max_body_bytes = 1000; }),
        ErrorKind::BodyTooLarge, "request or response body error", 200},
+      // Its head declares 1024 bytes and no body byte ever comes: refused at the head.
+      {"declared length over cap",
+       with(get(base + "/stall"), [](Request& r) { r.max_body_bytes = 1000; }),
+       ErrorKind::BodyTooLarge, "request or response body error", 200},
+      {"body stalls past its idle limit",
+       with(get(base + "/stall"),
+            [](Request& r) {
+              r.deadlines = {};
+              r.deadlines.head = 5s;
+              r.deadlines.body_idle = 200ms;
+            }),
+       ErrorKind::Body, "request or response body error", 200},
   };
   for (const auto& c : cases) {
     const auto started = std::chrono::steady_clock::now();
