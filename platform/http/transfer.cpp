@@ -152,9 +152,8 @@ std::optional<Error> Transfer::configure_hop() {
   set(curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L));
   set(curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 0L));
   set(curl_easy_setopt(easy_, CURLOPT_HTTP_CONTENT_DECODING, 0L));
-  // Every call is its own client: no connection or lookup outlives it.
-  set(curl_easy_setopt(easy_, CURLOPT_FORBID_REUSE, 1L));
-  set(curl_easy_setopt(easy_, CURLOPT_FRESH_CONNECT, 1L));
+  // Connections are kept by the multi handle that drives the call (see TransferSet); no
+  // host-name lookup outlives a connection.
   set(curl_easy_setopt(easy_, CURLOPT_DNS_CACHE_TIMEOUT, 0L));
   set(curl_easy_setopt(easy_, CURLOPT_PROXY, proxies_.for_scheme(url_.scheme).c_str()));
   set(curl_easy_setopt(easy_, CURLOPT_NOPROXY, proxies_.no_proxy.c_str()));
