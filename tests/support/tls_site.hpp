@@ -33,6 +33,7 @@ class TlsSite {
     std::fclose(f);
     ::setenv("SSL_CERT_FILE", cert_file_.c_str(), 1);
     server_ = std::make_unique<httplib::SSLServer>(cert_.get(), key_.get());
+    server_->set_keep_alive_timeout(1);  // stop() waits for idle kept connections
     port_ = server_->bind_to_any_port("127.0.0.1");
   }
   TlsSite(const TlsSite&) = delete;

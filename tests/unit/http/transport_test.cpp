@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <mutex>
+#include <vector>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -356,6 +358,65 @@ TEST(Fetch, ResumesOnTheUiThreadAndIsAbortedWithItsTask) {
   run_until_idle();
   EXPECT_FALSE(delivered);
   EXPECT_EQ(outstanding_work_count(), 0u);
+}
+
+// A keep-alive server that records each request's authorization header and client port.
+class KeepAliveSite {
+ public:
+  KeepAliveSite() {
+    server_.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard lock(mutex_);
+      seen_.push_back({req.get_header_value("authorization"), req.remote_port});
+      res.set_content("{}", "application/json");
+    });
+    server_.set_keep_alive_timeout(1);  // stop() waits for idle kept connections
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+  }
+  ~KeepAliveSite() {
+    server_.stop();
+    thread_.join();
+  }
+  std::string url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
+  struct Seen {
+    std::string authorization;
+    int client_port;
+  };
+  std::vector<Seen> seen() {
+    std::lock_guard lock(mutex_);
+    return seen_;
+  }
+
+ private:
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::vector<Seen> seen_;
+};
+
+TEST(Fetch, KeptConnectionsAreReusedAndCarryNothingToAnotherHost) {
+  KeepAliveSite a, b;
+  auto call = [](std::string url, std::optional<std::string> token) {
+    Request r = get(std::move(url));
+    if (token) r.headers = {{"authorization", "Bearer " + *token}};
+    auto got = platform::async::block_on(fetch(std::move(r)));
+    EXPECT_TRUE(got) << got.error().message();
+  };
+  call(a.url("/one"), "secret");
+  call(a.url("/two"), std::nullopt);
+  call(b.url("/three"), std::nullopt);
+
+  const auto at_a = a.seen();
+  const auto at_b = b.seen();
+  ASSERT_EQ(at_a.size(), 2u);
+  ASSERT_EQ(at_b.size(), 1u);
+  EXPECT_EQ(at_a[0].authorization, "Bearer secret");
+  EXPECT_EQ(at_a[1].authorization, "");  // the header went with its request, not the connection
+  EXPECT_EQ(at_a[1].client_port, at_a[0].client_port) << "the idle connection was not reused";
+  EXPECT_EQ(at_b[0].authorization, "");
 }
 
 TEST(ReasonPhrase, ComesFromTheRegistry) {
