@@ -103,7 +103,8 @@ int copy_whole_file(int from, int to) {
   if (::fstat(from, &source) != 0) return errno;
   off_t offset = 0;
   while (offset < source.st_size) {
-    const ssize_t n = ::sendfile(to, from, &offset, static_cast<std::size_t>(source.st_size - offset));
+    const ssize_t n =
+        ::sendfile(to, from, &offset, static_cast<std::size_t>(source.st_size - offset));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return errno;
     if (n == 0) return EIO;  // the file shrank under us
@@ -113,9 +114,15 @@ int copy_whole_file(int from, int to) {
 
 // Where the build lands while it downloads: a file without a name in the temporary folder, so
 // a build that fails verification leaves nothing behind, and none of it is held in memory.
-platform::Expected<UniqueFd, std::string> open_download_buffer(const std::optional<std::string>& tmpdir) {
+platform::Expected<UniqueFd, std::string> open_download_buffer(
+    const std::optional<std::string>& tmpdir) {
   const std::string folder = !tmpdir ? "/tmp" : tmpdir->empty() ? "." : *tmpdir;
   UniqueFd file(::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+  if (!file && errno == ENOENT) {
+    // The update folder's parents are created anyway; a missing TMPDIR is made now.
+    if (const int err = create_folders(folder)) return os_failure(err);
+    file.reset(::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+  }
   if (file) return file;
   if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return os_failure(errno);
   // A file system without unnamed files: a private name, removed at once.
