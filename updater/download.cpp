@@ -1,13 +1,12 @@
 #include "updater/download.hpp"
 
-#include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <span>
 
+#include "updater/build_verifier.hpp"
 #include "updater/verify.hpp"
 
 namespace quilora::updater {
@@ -22,39 +21,6 @@ int write_all(int fd, std::string_view bytes) {
   }
   return 0;
 }
-
-// A read-only view of a whole file; the pages come from the page cache, not the heap.
-class MappedFile {
- public:
-  explicit MappedFile(int fd) {
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-      error_ = errno;
-      return;
-    }
-    size_ = static_cast<std::size_t>(info.st_size);
-    if (size_ == 0) return;
-    void* at = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
-    if (at == MAP_FAILED) {
-      error_ = errno;
-      return;
-    }
-    data_ = static_cast<const std::uint8_t*>(at);
-    ::madvise(at, size_, MADV_SEQUENTIAL);
-  }
-  MappedFile(const MappedFile&) = delete;
-  MappedFile& operator=(const MappedFile&) = delete;
-  ~MappedFile() {
-    if (data_ != nullptr) ::munmap(const_cast<std::uint8_t*>(data_), size_);
-  }
-  int error() const { return error_; }
-  std::span<const std::uint8_t> bytes() const { return {data_, data_ ? size_ : 0}; }
-
- private:
-  const std::uint8_t* data_ = nullptr;
-  std::size_t size_ = 0;
-  int error_ = 0;
-};
 
 }  // namespace
 
@@ -80,21 +46,24 @@ platform::Expected<BuildBytes, UpdateError> download_and_verify(std::string_view
 platform::Expected<std::uint64_t, UpdateError> download_and_verify_into(
     int file, std::string_view public_key_pem, const UpdateInfo& info,
     const FetchDeadlines& deadlines) {
+  // Written and hashed as it arrives: the build is read once, from the network.
+  BuildVerifier verifier(public_key_pem, info);
+  std::uint64_t size = 0;
   int write_error = 0;
-  auto store = [file, &write_error](std::string_view piece) {
+  auto store = [&](std::string_view piece) {
     write_error = write_all(file, piece);
-    return write_error == 0;
+    if (write_error != 0) return false;
+    verifier.update({reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()});
+    size += piece.size();
+    return true;
   };
   auto got = fetch_streamed(info.url, kBuildBodyCap, store, deadlines);
   if (write_error != 0) return platform::unexpected(UpdateError::io(write_error));
   if (!got) return platform::unexpected(std::move(got).error());
-
-  const MappedFile build(file);
-  if (build.error() != 0) return platform::unexpected(UpdateError::io(build.error()));
-  if (auto verified = verify_build(public_key_pem, info, build.bytes()); !verified) {
+  if (auto verified = verifier.finish(); !verified) {
     return platform::unexpected(std::move(verified).error());
   }
-  return build.bytes().size();
+  return size;
 }
 
 }  // namespace quilora::updater

@@ -20,8 +20,8 @@ platform::Expected<BuildBytes, UpdateError> download_and_verify(
     std::string_view public_key_pem, const UpdateInfo& info, const FetchDeadlines& deadlines = {});
 
 // The same without holding the build in memory: it is written into `file` (an empty file open
-// for reading and writing) as it arrives and verified from there. Returns its size. A failed
-// write is an Io error; on any failure the file's content means nothing.
+// for writing) and hashed for both tests as it arrives. Returns its size. A failed write is an
+// Io error; on any failure the file's content means nothing.
 platform::Expected<std::uint64_t, UpdateError> download_and_verify_into(
     int file, std::string_view public_key_pem, const UpdateInfo& info,
     const FetchDeadlines& deadlines = {});
