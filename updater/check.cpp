@@ -1,9 +1,23 @@
 #include "updater/check.hpp"
 
+#include "platform/text/shorten.hpp"
 #include "updater/manifest.hpp"
 #include "updater/version.hpp"
 
 namespace quilora::updater {
+namespace {
+
+// The reader quotes the values it refuses, and a manifest field may be huge: the reason is cut
+// and the place kept.
+std::string shown_reader_message(const platform::json::ReadError& error) {
+  const std::string place =
+      " at line " + std::to_string(error.line) + " column " + std::to_string(error.column);
+  std::string_view reason = error.message;
+  if (reason.ends_with(place)) reason.remove_suffix(place.size());
+  return platform::text::shorten(reason) + place;
+}
+
+}  // namespace
 
 platform::Expected<std::optional<UpdateInfo>, UpdateError> check_for_update(
     const UpdaterConfig& config, const FetchDeadlines& deadlines) {
@@ -13,7 +27,7 @@ platform::Expected<std::optional<UpdateInfo>, UpdateError> check_for_update(
   // The whole document is read before the comparison, so a malformed one is never "up to date".
   auto manifest = read_manifest(*body);
   if (!manifest)
-    return platform::unexpected(UpdateError::invalid_manifest(manifest.error().message));
+    return platform::unexpected(UpdateError::invalid_manifest(shown_reader_message(manifest.error())));
 
   if (!compare_versions(manifest->version, config.current_version)) return std::nullopt;
 

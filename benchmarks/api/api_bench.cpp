@@ -1,21 +1,28 @@
 // The REST client under load on loopback: 100 calls in flight while the UI loop runs, the
 // UI loop's longest stall meanwhile, and one call's cost next to a bare libcurl request.
+// One-at-a-time calls go to a keep-alive server, as a real marketplace is; compare them with
+// compare_interleaved.py, which runs the two in turn and prints per-pair ratios.
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <glib.h>
+#include <httplib.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <time.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "frontend/src/api/api.hpp"
 #include "platform/async/async.hpp"
-#include "tools/mock_marketplace/scriptable/scriptable_server.hpp"
 
 namespace {
 
@@ -27,21 +34,60 @@ constexpr const char* kListing =
     R"("price":{"amount":1999,"currency":"USD"},"description":"Hand thrown stoneware",)"
     R"("quantity":3,"status":"active","category_id":"pottery"})";
 
-quilora::mock::ScriptableServer& server() {
-  static auto s = [] {
-    auto p = std::make_unique<quilora::mock::ScriptableServer>();
-    p->otherwise(quilora::mock::CannedResponse::json(200, kListing));
-    ::setenv("API_URL", p->base_url().c_str(), 1);
-    return p;
-  }();
-  return *s;
+// The listening socket on `port`, found among our descriptors, gets a backlog for 100 calls
+// that connect at once (the library's own is 5, and a dropped SYN costs a second).
+void widen_backlog(int port) {
+  for (int fd = 3; fd < 1024; ++fd) {
+    sockaddr_in addr{};
+    socklen_t len = sizeof addr;
+    int listening = 0;
+    socklen_t opt_len = sizeof listening;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0 || addr.sin_family != AF_INET ||
+        ntohs(addr.sin_port) != port)
+      continue;
+    if (::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &opt_len) == 0 && listening)
+      ::listen(fd, 256);
+  }
+}
+
+// A keep-alive loopback server; API_URL points at it.
+class KeepAliveServer {
+ public:
+  KeepAliveServer() {
+    server_.set_keep_alive_max_count(1 << 30);
+    server_.set_tcp_nodelay(true);  // else a reused connection waits for a delayed ACK
+    // A thread for each of the 100 calls in flight: a kept connection holds its thread.
+    server_.new_task_queue = [] { return new httplib::ThreadPool(128); };
+    server_.Get(".*", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(kListing, "application/json");
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    widen_backlog(port_);
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    ::setenv("API_URL", base_url().c_str(), 1);
+  }
+  ~KeepAliveServer() {
+    server_.stop();
+    thread_.join();
+  }
+  std::string base_url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+KeepAliveServer& keep_alive_server() {
+  static KeepAliveServer s;
+  return s;
 }
 
 size_t discard(char*, size_t size, size_t n, void*) { return size * n; }
 
-// A bare libcurl GET with its own easy handle, as each API call has.
+// A bare libcurl GET with its own easy handle and a fresh connection.
 void BM_BareCurlRequest(benchmark::State& state) {
-  const std::string url = server().base_url() + "/api/v1/listings/l1";
+  const std::string url = keep_alive_server().base_url() + "/api/v1/listings/l1";
   for (auto _ : state) {
     CURL* easy = curl_easy_init();
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
@@ -54,9 +100,22 @@ void BM_BareCurlRequest(benchmark::State& state) {
 }
 BENCHMARK(BM_BareCurlRequest)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
+// The floor: one kept easy handle, its connection reused from call to call.
+void BM_BareCurlReused(benchmark::State& state) {
+  const std::string url = keep_alive_server().base_url() + "/api/v1/listings/l1";
+  CURL* easy = curl_easy_init();
+  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, discard);
+  curl_easy_setopt(easy, CURLOPT_PROXY, "");
+  for (auto _ : state)
+    if (curl_easy_perform(easy) != CURLE_OK) state.SkipWithError("curl failed");
+  curl_easy_cleanup(easy);
+}
+BENCHMARK(BM_BareCurlReused)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
 // One get_listing from a task, awaited to the end on the UI loop.
 void BM_ApiCall(benchmark::State& state) {
-  server();
+  keep_alive_server();
   for (auto _ : state) {
     auto r = platform::async::block_on(quilora::api::get_listing("l1"));
     if (!r) state.SkipWithError(r.error().message.c_str());
@@ -120,7 +179,7 @@ BENCHMARK(BM_UiLoopIdle)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillise
 // 100 calls in flight at once, spawned from the UI thread as pages do.
 void BM_Api100Concurrent(benchmark::State& state) {
   using namespace platform::async;
-  server();
+  keep_alive_server();
   const int calls = static_cast<int>(state.range(0));
   Clock::duration worst_stall{};
   std::chrono::nanoseconds worst_busy{};
@@ -134,7 +193,10 @@ void BM_Api100Concurrent(benchmark::State& state) {
     for (int i = 0; i < calls; ++i)
       group.spawn([](int& done, int& failures) -> Task<void> {
         auto r = co_await quilora::api::get_listing("l1");
-        if (!r) ++failures;
+        if (!r) {
+          if (failures == 0) std::fprintf(stderr, "%s\n", r.error().message.c_str());
+          ++failures;
+        }
         ++done;
       }(done, failures));
     run_until([&] { return done == calls; }, 30s);

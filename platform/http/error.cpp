@@ -1,8 +1,12 @@
 #include "platform/http/error.hpp"
 
+#include "platform/text/shorten.hpp"
+
 namespace platform::http {
 
+// A URL may come from a server's Location header; it is cut like any text from outside.
 std::string Error::message() const {
+  const std::string url = platform::text::shorten(this->url);
   switch (kind) {
     case ErrorKind::Builder:
       return "builder error";

@@ -5,8 +5,10 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -21,6 +23,9 @@ struct Deadlines {
   std::optional<std::chrono::milliseconds> head;
   // From the final head until the last body byte.
   std::optional<std::chrono::milliseconds> body;
+  // The longest wait for the next body byte (from the final head, then from each byte): a
+  // stall, not a slow link, ends the call.
+  std::optional<std::chrono::milliseconds> body_idle;
 };
 
 struct Request {
@@ -30,6 +35,7 @@ struct Request {
   std::optional<std::string> body;  // sent with its length; content-type comes from headers
 
   Deadlines deadlines;
+  // A body over the cap fails; one whose declared length is over it fails at the head.
   std::size_t max_body_bytes = 16 * 1024 * 1024;
   int max_redirects = 10;
   // Whether authorization (and cookie) headers follow a redirect to another scheme, host
@@ -39,6 +45,9 @@ struct Request {
   // head is in: the Response carries the status and headers and an empty body, and a body
   // that is slow, broken or too large cannot turn it into a body failure.
   bool read_error_body = true;
+  // When set, the final answer's body is handed over here as it arrives instead of being
+  // kept in Response::body; returning false ends the call as a body failure.
+  std::function<bool(std::string_view)> body_sink;
 };
 
 }  // namespace platform::http

@@ -58,6 +58,21 @@ bool is_redirect_status(int status) {
 
 bool is_error_status(int status) { return status >= 400 && status <= 599; }
 
+// What the Content-Length header declares, when it is one plain number.
+std::optional<unsigned long long> declared_length(const Headers& headers) {
+  std::optional<unsigned long long> length;
+  for (const auto& h : headers) {
+    if (!iequals(h.first, "content-length")) continue;
+    if (h.second.empty() || h.second.size() > 19 ||
+        h.second.find_first_not_of("0123456789") != std::string::npos)
+      return std::nullopt;
+    const unsigned long long value = std::stoull(h.second);
+    if (length && *length != value) return std::nullopt;
+    length = value;
+  }
+  return length;
+}
+
 std::optional<std::string> find_header(const Headers& headers, std::string_view name) {
   for (const auto& h : headers)
     if (iequals(h.first, name)) return h.second;
@@ -82,16 +97,22 @@ platform::Expected<std::unique_ptr<Transfer>, Error> Transfer::create(Request re
       return platform::unexpected(Error{ErrorKind::Builder, {}, {}, "invalid header " + h.first});
 
   ensure_curl_initialised();
-  std::unique_ptr<Transfer> t(new Transfer(std::move(request), std::move(*url)));
+  auto target = ConnectTarget::from(*url);
+  if (!target)
+    return platform::unexpected(
+        Error{ErrorKind::BuilderForUrl, url->href(), {}, "libcurl cannot read the URL"});
+  std::unique_ptr<Transfer> t(
+      new Transfer(std::move(request), std::move(*url), std::move(*target)));
   if (t->easy_ == nullptr)
     return platform::unexpected(Error{ErrorKind::Builder, {}, {}, "curl_easy_init failed"});
   if (auto err = t->configure_hop()) return platform::unexpected(std::move(*err));
   return t;
 }
 
-Transfer::Transfer(Request request, Url url)
+Transfer::Transfer(Request request, Url url, ConnectTarget target)
     : request_(std::move(request)),
       url_(std::move(url)),
+      target_(std::move(target)),
       proxies_(ProxyEnvironment::from_environment()),
       easy_(curl_easy_init()),
       started_(Clock::now()) {}
@@ -120,20 +141,19 @@ std::optional<Error> Transfer::configure_hop() {
   stopped_at_head_ = false;
   response_headers_.clear();
   body_.clear();
+  body_bytes_ = 0;
   error_buffer_[0] = '\0';
 
-  const std::string target = url_.without_fragment();
   bool ok = true;
   auto set = [&ok](CURLcode rc) { ok = ok && rc == CURLE_OK; };
-  set(curl_easy_setopt(easy_, CURLOPT_URL, target.c_str()));
+  set(curl_easy_setopt(easy_, CURLOPT_CURLU, target_->handle()));
   set(curl_easy_setopt(easy_, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1)));
   set(curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https"));
   set(curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L));
   set(curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 0L));
   set(curl_easy_setopt(easy_, CURLOPT_HTTP_CONTENT_DECODING, 0L));
-  // Every call is its own client: no connection or lookup outlives it.
-  set(curl_easy_setopt(easy_, CURLOPT_FORBID_REUSE, 1L));
-  set(curl_easy_setopt(easy_, CURLOPT_FRESH_CONNECT, 1L));
+  // Connections are kept by the multi handle that drives the call (see TransferSet); no
+  // host-name lookup outlives a connection.
   set(curl_easy_setopt(easy_, CURLOPT_DNS_CACHE_TIMEOUT, 0L));
   set(curl_easy_setopt(easy_, CURLOPT_PROXY, proxies_.for_scheme(url_.scheme).c_str()));
   set(curl_easy_setopt(easy_, CURLOPT_NOPROXY, proxies_.no_proxy.c_str()));
@@ -199,6 +219,14 @@ size_t Transfer::on_header(char* data, size_t size, size_t count, void* self_ptr
       self->stopped_at_head_ = true;
       return 0;  // ends the transfer here; libcurl reports it as a write error
     }
+    // A body declared over the cap is refused before any of it is read.
+    const bool body_follows = self->request_.method != "HEAD" && self->status_ != 204 &&
+                              self->status_ != 304;
+    const auto length = declared_length(self->response_headers_);
+    if (body_follows && length && *length > self->request_.max_body_bytes) {
+      self->too_large_ = true;
+      return 0;
+    }
     return n;
   }
   const auto colon = line.find(':');
@@ -212,10 +240,13 @@ size_t Transfer::on_body(char* data, size_t size, size_t count, void* self_ptr) 
   auto* self = static_cast<Transfer*>(self_ptr);
   const size_t n = size * count;
   if (self->hop_is_redirect_) return n;  // a redirect's own body is not kept
-  if (self->body_.size() + n > self->request_.max_body_bytes) {
+  if (self->body_bytes_ + n > self->request_.max_body_bytes) {
     self->too_large_ = true;
     return 0;  // aborts the transfer with a write error
   }
+  self->body_bytes_ += n;
+  if (self->request_.deadlines.body_idle) self->last_body_at_ = Clock::now();
+  if (self->request_.body_sink) return self->request_.body_sink(std::string_view(data, n)) ? n : 0;
   self->body_.append(data, n);
   return n;
 }
@@ -251,6 +282,15 @@ std::optional<Result> Transfer::follow_redirect() {
     url_ = *next;
     return Result(platform::unexpected(failure(ErrorKind::Redirect, "redirect to a scheme other than http(s)")));
   }
+  auto next_target = ConnectTarget::from(*next);
+  if (!next_target) {
+    url_ = *next;
+    return Result(platform::unexpected(failure(ErrorKind::Redirect, "libcurl cannot read the URL")));
+  }
+  if (url_.scheme == "https" && next->scheme == "http") {
+    url_ = *next;
+    return Result(platform::unexpected(failure(ErrorKind::Redirect, "redirect from https to http")));
+  }
   ++redirects_;
 
   // 303 turns every method but HEAD into a bodiless GET; 301 and 302 do so for POST.
@@ -263,9 +303,10 @@ std::optional<Result> Transfer::follow_redirect() {
       return iequals(h.first, "content-type") || iequals(h.first, "content-length");
     });
   }
-  if (!request_.keep_credentials_across_origins && !next->same_origin(url_))
+  if (!request_.keep_credentials_across_origins && !next_target->same_origin(*target_))
     std::erase_if(request_.headers, [](const auto& h) { return is_credential_header(h.first); });
   url_ = std::move(*next);
+  target_ = std::move(next_target);
   if (auto err = configure_hop()) return Result(platform::unexpected(std::move(*err)));
   return std::nullopt;
 }
@@ -276,8 +317,9 @@ std::optional<Transfer::Clock::time_point> Transfer::next_deadline() const {
   if (d.total) at = started_ + *d.total;
   if (!final_head_at_) {
     if (d.head) at = earliest(at, started_ + *d.head);
-  } else if (d.body) {
-    at = earliest(at, *final_head_at_ + *d.body);
+  } else {
+    if (d.body) at = earliest(at, *final_head_at_ + *d.body);
+    if (d.body_idle) at = earliest(at, last_body_at_.value_or(*final_head_at_) + *d.body_idle);
   }
   return at;
 }

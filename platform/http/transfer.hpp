@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/base/expected.hpp"
+#include "platform/http/connect_target.hpp"
 #include "platform/http/error.hpp"
 #include "platform/http/proxy.hpp"
 #include "platform/http/request.hpp"
@@ -48,7 +49,7 @@ class Transfer {
   Error cancelled() const;
 
  private:
-  Transfer(Request request, Url url);
+  Transfer(Request request, Url url, ConnectTarget target);
   std::optional<Error> configure_hop();
   std::optional<Result> follow_redirect();
   Error failure(ErrorKind kind, std::string detail) const;
@@ -58,6 +59,7 @@ class Transfer {
 
   Request request_;
   Url url_;
+  std::optional<ConnectTarget> target_;  // url_ as libcurl reads it; what the handle connects to
   ProxyEnvironment proxies_;
   CURL* easy_ = nullptr;
   curl_slist* header_list_ = nullptr;
@@ -66,6 +68,7 @@ class Transfer {
 
   Clock::time_point started_;
   std::optional<Clock::time_point> final_head_at_;
+  std::optional<Clock::time_point> last_body_at_;
 
   // The hop in progress.
   int status_ = 0;
@@ -75,6 +78,7 @@ class Transfer {
   bool stopped_at_head_ = false;
   Headers response_headers_;
   std::string body_;
+  std::size_t body_bytes_ = 0;
 };
 
 }  // namespace platform::http

@@ -5,7 +5,13 @@
 
 namespace platform::http {
 
-TransferSet::TransferSet() : multi_(curl_multi_init()) {}
+// A set keeps the idle connections of its finished calls for its next ones: the async
+// driver's set lives for the process, a blocking perform()'s for one call. libcurl keys each
+// connection by scheme, host, port and proxy, and headers (the token among them) belong to
+// each request, never to a connection, so nothing of one call reaches another host.
+TransferSet::TransferSet() : multi_(curl_multi_init()) {
+  if (multi_ != nullptr) curl_multi_setopt(multi_, CURLMOPT_MAXCONNECTS, kKeptConnections);
+}
 
 TransferSet::~TransferSet() {
   for (auto& [handle, entry] : entries_) curl_multi_remove_handle(multi_, handle);

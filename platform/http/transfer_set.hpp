@@ -43,6 +43,7 @@ class TransferSet {
   };
   void finish(CURL* handle, Result result);
 
+  static constexpr long kKeptConnections = 8;
   CURLM* multi_;
   std::unordered_map<CURL*, Entry> entries_;
 };

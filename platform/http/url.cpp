@@ -1,5 +1,7 @@
 #include "platform/http/url.hpp"
 
+#include <arpa/inet.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -147,12 +149,48 @@ std::optional<std::string> parse_ipv4(std::string_view host) {
          "." + std::to_string((address >> 8) & 255) + "." + std::to_string(address & 255);
 }
 
+// The standard's IPv6 serialisation: lower-case hex pieces, the first longest run of two or
+// more zero pieces as "::", no embedded IPv4 form.
+std::optional<std::string> parse_ipv6(std::string_view inside) {
+  for (char c : inside)
+    if (text::hex_digit_value(c) < 0 && c != ':' && c != '.') return std::nullopt;
+  unsigned char bytes[16];
+  if (::inet_pton(AF_INET6, std::string(inside).c_str(), bytes) != 1) return std::nullopt;
+  std::uint16_t pieces[8];
+  for (int i = 0; i < 8; ++i) pieces[i] = static_cast<std::uint16_t>(bytes[2 * i] << 8 | bytes[2 * i + 1]);
+  int run_start = -1, run_length = 1;
+  for (int i = 0; i < 8;) {
+    int j = i;
+    while (j < 8 && pieces[j] == 0) ++j;
+    if (j - i > run_length) {
+      run_start = i;
+      run_length = j - i;
+    }
+    i = j == i ? i + 1 : j;
+  }
+  static constexpr char hex[] = "0123456789abcdef";
+  std::string out = "[";
+  for (int i = 0; i < 8; ++i) {
+    if (i == run_start) {
+      out += i == 0 ? "::" : ":";
+      i += run_length - 1;
+      continue;
+    }
+    bool started = false;
+    for (int shift = 12; shift >= 0; shift -= 4) {
+      const int digit = (pieces[i] >> shift) & 0xF;
+      if (digit != 0 || started || shift == 0) out += hex[digit];
+      started = started || digit != 0;
+    }
+    if (i != 7) out += ':';
+  }
+  return out + "]";
+}
+
 std::optional<std::string> parse_host(std::string_view input, bool special) {
   if (!input.empty() && input.front() == '[') {
     if (input.size() < 3 || input.back() != ']') return std::nullopt;
-    for (char c : input.substr(1, input.size() - 2))
-      if (text::hex_digit_value(c) < 0 && c != ':' && c != '.') return std::nullopt;
-    return lower(input);
+    return parse_ipv6(input.substr(1, input.size() - 2));
   }
   if (!special) {
     for (char c : input) {
@@ -386,8 +424,10 @@ std::optional<Url> parse_url(std::string_view raw, const Url* base) {
   std::string_view rest = in.substr(i + 1);
   const bool special = url.is_special();
   if (special) {
-    const bool slash_first = !rest.empty() && (rest[0] == '/' || rest[0] == '\\');
-    if (base && base->scheme == url.scheme && !slash_first) return parse_relative(rest, *base);
+    // "http:/other" against an http base stays on the base's host; only "//" starts an
+    // authority there.
+    const bool authority_first = rest.size() >= 2 && rest[0] == '/' && rest[1] == '/';
+    if (base && base->scheme == url.scheme && !authority_first) return parse_relative(rest, *base);
     return parse_authority(skip_slashes(rest, true), url);
   }
   if (rest.size() >= 2 && rest[0] == '/' && rest[1] == '/')

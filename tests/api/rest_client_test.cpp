@@ -64,6 +64,13 @@ TEST_F(ApiTest, StatusAndDecodingFailuresCarryTheirTexts) {
   }
 }
 
+TEST_F(ApiTest, AHugeErrorBodyIsCutBeforeItReachesTheText) {
+  // 15 MiB, with a character of two bytes across the place where the text is cut.
+  server().otherwise(CannedResponse::json(401, "\xC3\xA9" + std::string(15 << 20, 'x')));
+  const std::string text = error_of(block_on(add_to_cart("tok", "l1", 1)));
+  EXPECT_EQ(text, "HTTP 401 Unauthorized: \xC3\xA9" + std::string(1998, 'x') + "\u2026");
+}
+
 TEST_F(ApiTest, ATokenThatCannotBeAHeaderIsABuilderErrorAndNothingIsSent) {
   server().otherwise(CannedResponse::json(200, "{}"));
   EXPECT_EQ(error_of(block_on(add_to_cart("line\nfeed", "l1", 1))), "builder error");

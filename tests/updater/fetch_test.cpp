@@ -2,8 +2,11 @@
 
 #include "updater/fetch.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include "tests/support/tls_site.hpp"
 #include "tests/updater/support/download_site.hpp"
 #include "tests/updater/support/signing_key.hpp"
 #include "updater/check.hpp"
@@ -114,6 +117,24 @@ TEST_F(Fetch, BrokenOffOversizedAndUnbuildableRequestsFail) {
   EXPECT_EQ(text_of(fetch("downloads/latest.json", 1024, kPatient)), "http error: builder error");
 }
 
+TEST(FetchOverHttps, NeverFollowsARedirectToPlainHttp) {
+  DownloadSite plain;
+  plain.server().Get("/latest.json", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(R"({"version":"9.0.0"})", "application/json");
+  });
+  ASSERT_TRUE(plain.bound());
+  plain.start();
+  test_support::TlsSite site;
+  site.server().Get("/latest.json", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect(plain.url("/latest.json"), 302);
+  });
+  ASSERT_TRUE(site.bound());
+  site.start();
+
+  EXPECT_EQ(text_of(fetch(site.url("/latest.json"), kManifestBodyCap, kPatient)),
+            "http error: error following redirect for url (" + plain.url("/latest.json") + ")");
+}
+
 class Check : public ::testing::Test {
  protected:
   void serve(std::string path, int status, std::string body) {
@@ -149,6 +170,7 @@ TEST_F(Check, TurnsTheManifestIntoAnAnswer) {
   serve("/not-modified", 304, "");
   serve("/null-version", 200, R"({"version":null})");
   serve("/gone", 404, "no");
+  serve("/huge-value", 200, R"({"version":"1.0.0","platforms":")" + std::string(900 * 1024, 'p') + "\"}");
   ASSERT_TRUE(site.bound());
   site.start();
 
@@ -162,6 +184,8 @@ TEST_F(Check, TurnsTheManifestIntoAnAnswer) {
             "invalid manifest: EOF while parsing a value at line 1 column 0");
   EXPECT_EQ(check("/null-version"),
             "invalid manifest: invalid type: null, expected a string at line 1 column 15");
+  EXPECT_EQ(check("/huge-value"), "invalid manifest: invalid type: string \"" +
+                                     std::string(1977, 'p') + "\u2026 at line 1 column 921633");
   EXPECT_EQ(check("/gone"), "http error: HTTP status client error (404 Not Found) for url (" +
                                 site.url("/gone") + ")");
 }
@@ -187,9 +211,84 @@ TEST(Download, ReturnsOnlyAVerifiedBuild) {
   EXPECT_EQ(download_and_verify(key.public_pem(), info, kPatient).error().kind,
             UpdateErrorKind::HashMismatch);
 
+  // A huge digest text from the manifest is cut before it reaches the banner.
+  info.sha256 = std::string(900 * 1024, 'f');
+  EXPECT_EQ(download_and_verify(key.public_pem(), info, kPatient).error().to_string(),
+            "hash mismatch: expected " + std::string(1999, 'f') + "\u2026, got " +
+                sha256_hex(testing::bytes_of(build)));
+  info.sha256.clear();
+
   info.url = site.url("/nothing-here");
   EXPECT_EQ(download_and_verify(key.public_pem(), info, kPatient).error().to_string(),
             "http error: HTTP status client error (404 Not Found) for url (" + info.url + ")");
+}
+
+class BuildDownload : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(file >= 0); }
+  void TearDown() override { ::close(file); }
+
+  // The build's bytes at `bytes_per_second`, in pieces of 64 KiB.
+  void serve_slowly(const std::string& path, std::size_t bytes_per_second) {
+    site.server().Get(path, [this, bytes_per_second](const httplib::Request&, httplib::Response& res) {
+      res.set_content_provider(
+          build.size(), "application/octet-stream",
+          [this, bytes_per_second](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+            const std::size_t piece = std::min<std::size_t>(64 * 1024, build.size() - offset);
+            site.stall(std::chrono::milliseconds(1000 * piece / bytes_per_second));
+            return sink.write(build.data() + offset, piece);
+          });
+    });
+  }
+  std::string result_of(const FetchDeadlines& deadlines) {
+    const auto size = download_and_verify_into(file, key.public_pem(), info, deadlines);
+    return size ? "size:" + std::to_string(*size) : size.error().to_string();
+  }
+
+  testing::SigningKey key = testing::SigningKey::generate();
+  std::string build = std::string(6 << 20, 'b');
+  UpdateInfo info;
+  int file = ::open("/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  DownloadSite site;
+};
+
+TEST_F(BuildDownload, ASlowSteadyLinkIsNoStall) {
+  // 6 MiB at 1 MiB/s against a 2-second stall limit: the whole transfer takes three times the
+  // limit, and no gap between pieces comes near it.
+  serve_slowly("/slow", 1 << 20);
+  ASSERT_TRUE(site.bound());
+  site.start();
+  info.url = site.url("/slow");
+  info.signature = key.sign_base64(testing::bytes_of(build));
+  info.sha256 = sha256_hex(testing::bytes_of(build));
+  EXPECT_EQ(result_of({30s, 2s}), "size:" + std::to_string(build.size()));
+}
+
+TEST_F(BuildDownload, AStallOrAnOverCapLengthFails) {
+  site.server().Get("/stalls", [this](const httplib::Request&, httplib::Response& res) {
+    res.set_content_provider(100, "application/octet-stream",
+                             [this](std::size_t, std::size_t, httplib::DataSink& sink) {
+                               sink.write("partial", 7);
+                               site.stall(5s);
+                               return false;
+                             });
+  });
+  // Declares one byte over the cap, then sends nothing: the head alone must refuse it.
+  site.server().Get("/too-big", [this](const httplib::Request&, httplib::Response& res) {
+    res.set_content_provider(kBuildBodyCap + 1, "application/octet-stream",
+                             [this](std::size_t, std::size_t, httplib::DataSink&) {
+                               site.stall(60s);
+                               return false;
+                             });
+  });
+  ASSERT_TRUE(site.bound());
+  site.start();
+  info.signature = key.sign_base64(testing::bytes_of(build));
+
+  info.url = site.url("/stalls");
+  EXPECT_EQ(result_of({30s, 700ms}), "http error: error decoding response body");
+  info.url = site.url("/too-big");
+  EXPECT_EQ(result_of(kPatient), "http error: request or response body error");
 }
 
 }  // namespace

@@ -131,6 +131,15 @@ TEST_F(Installation, UnusableAppImageFallsBackToTheRunningExecutable) {
   expect_started(run, target);
 }
 
+TEST_F(Installation, AMissingTemporaryFolderIsCreated) {
+  const fs::path target = dir / "app" / "quilora";
+  fs::copy_file(INSTALL_PROBE, target);
+  const fs::path tmpdir = dir / "missing" / "tmp";
+  const Run run = run_probe(target.string(), {{"TMPDIR", tmpdir.string()}});
+  expect_started(run, target);
+  EXPECT_EQ(read_file(tmpdir / "quilora-update" / "new-build"), kNewBuild);
+}
+
 TEST_F(Installation, UnsafeUpdateFolderStopsItBeforeAnythingIsWritten) {
   const fs::path target = dir / "app" / "Tool.AppImage";
   write_file(target, "old build");

@@ -131,6 +131,17 @@ TEST(UpdateBanner, ShowsEachOutcomeOfTheCheck) {
        "[update] check failed: http error: builder error\n"},
       {"check job failed", []() -> CheckResult { throw std::runtime_error("pool gone"); },
        failed_tree("update check task failed"), "[update] check task failed\n"},
+      // A 900 KB version from the manifest is cut in the banner and in the log line.
+      {"huge version",
+       [] {
+         UpdateInfo info = newer_build();
+         info.version = std::string(900 * 1024, '9');
+         return CheckResult(std::optional<UpdateInfo>(info));
+       },
+       "<div class=\"update-banner\"><span>Quilora " + std::string(1999, '9') +
+           "\u2026 is available \u2014 you have 0.2.2.</span>"
+           "<button class=\"update-banner-btn\">Update and restart</button></div>",
+       "[update] " + std::string(1999, '9') + "\u2026\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -65,16 +65,6 @@ std::optional<std::string> environment(const char* name) {
   return value ? std::optional<std::string>(value) : std::nullopt;
 }
 
-int write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return 0;
-}
-
 // mkdir -p with mode 700 for every folder it creates. An existing entry is left for the caller
 // to inspect.
 int create_folders(const std::string& path) {
@@ -107,8 +97,44 @@ platform::Expected<UniqueFd, std::string> prepare_update_folder(const std::strin
   return folder;
 }
 
+// Copies all of `from` into `to` from the start, one kernel copy after another.
+int copy_whole_file(int from, int to) {
+  struct stat source {};
+  if (::fstat(from, &source) != 0) return errno;
+  off_t offset = 0;
+  while (offset < source.st_size) {
+    const ssize_t n =
+        ::sendfile(to, from, &offset, static_cast<std::size_t>(source.st_size - offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;  // the file shrank under us
+  }
+  return 0;
+}
+
+// Where the build lands while it downloads: a file without a name in the temporary folder, so
+// a build that fails verification leaves nothing behind, and none of it is held in memory.
+platform::Expected<UniqueFd, std::string> open_download_buffer(
+    const std::optional<std::string>& tmpdir) {
+  const std::string folder = !tmpdir ? "/tmp" : tmpdir->empty() ? "." : *tmpdir;
+  UniqueFd file(::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+  if (!file && errno == ENOENT) {
+    // The update folder's parents are created anyway; a missing TMPDIR is made now.
+    if (const int err = create_folders(folder)) return os_failure(err);
+    file.reset(::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+  }
+  if (file) return file;
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return os_failure(errno);
+  // A file system without unnamed files: a private name, removed at once.
+  std::string pattern = folder + "/.quilora-download-XXXXXX";
+  file.reset(::mkostemp(pattern.data(), O_CLOEXEC));
+  if (!file) return os_failure(errno);
+  ::unlink(pattern.c_str());
+  return file;
+}
+
 platform::Expected<UniqueFd, std::string> write_download(int folder, std::string_view file,
-                                                         std::string_view build) {
+                                                         int build) {
   std::string name(download_file_name(file));
   if (name.find('\0') != std::string::npos) {
     return fail("file name contained an unexpected NUL byte");
@@ -116,7 +142,7 @@ platform::Expected<UniqueFd, std::string> write_download(int folder, std::string
   if (name.empty()) name = ".";  // the folder itself, which cannot be written as a file
   UniqueFd download(::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
   if (!download) return os_failure(errno);
-  if (const int err = write_all(download.get(), build)) return os_failure(err);
+  if (const int err = copy_whole_file(build, download.get())) return os_failure(err);
   return download;
 }
 
@@ -186,17 +212,18 @@ Result install_update(const updater::UpdateInfo& info) {
 
 Result install_update(const updater::UpdateInfo& info, std::string_view public_key_pem,
                       const updater::FetchDeadlines& deadlines) {
-  auto build = updater::download_and_verify(public_key_pem, info, deadlines);
-  if (!build) return fail(build.error().to_string());
-  log_update_line("downloaded and verified " + std::to_string(build->size()) + " bytes");
+  auto buffer = open_download_buffer(environment("TMPDIR"));
+  if (!buffer) return fail(std::move(buffer).error());
+  auto size = updater::download_and_verify_into(buffer->get(), public_key_pem, info, deadlines);
+  if (!size) return fail(size.error().to_string());
+  log_update_line("downloaded and verified " + std::to_string(*size) + " bytes");
 
   auto folder = prepare_update_folder(update_folder_path(environment("TMPDIR")));
   if (!folder) return fail(std::move(folder).error());
 
-  auto download = write_download(folder->get(), info.file, *build);
+  auto download = write_download(folder->get(), info.file, buffer->get());
   if (!download) return fail(std::move(download).error());
-  build->clear();
-  build->shrink_to_fit();
+  buffer->reset();
 
   std::string target;
   if (auto appimage = usable_appimage(environment("APPIMAGE"))) {

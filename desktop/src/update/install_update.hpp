@@ -1,6 +1,7 @@
 #pragma once
-// Downloads and verifies a build, puts it in place of the running program (or of the AppImage it
-// runs from) and restarts into it. On success the process ends inside the call.
+// Downloads and verifies a build (streamed to a file, never whole in memory), puts it in place
+// of the running program (or of the AppImage it runs from) and restarts into it. On success the
+// process ends inside the call.
 
 #include <string>
 #include <string_view>

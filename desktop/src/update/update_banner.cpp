@@ -4,6 +4,7 @@
 #include "desktop/src/update/update_tasks.hpp"
 #include "platform/reactive/hooks.hpp"
 #include "platform/reactive/resource.hpp"
+#include "platform/text/shorten.hpp"
 
 namespace quilora::update {
 namespace {
@@ -22,8 +23,8 @@ r::Element render_banner(const UpdateStatus& current, StatusSignal status,
       r::spawn(apply_update_task(status, still_available->info, services));
     };
     return r::div({r::cls("update-banner")},
-                  r::span("Quilora " + available->info.version + " is available \u2014 you have " +
-                          services.current_version + "."),
+                  r::span("Quilora " + platform::text::shorten(available->info.version) +
+                          " is available \u2014 you have " + services.current_version + "."),
                   r::button({r::cls("update-banner-btn"), r::on_click(std::move(on_update))},
                             "Update and restart"));
   }

@@ -5,11 +5,13 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/text/shorten.hpp"
+
 namespace quilora::update {
 
 void log_update_line(std::string_view text) {
   std::string line = "[update] ";
-  line.append(text);
+  line.append(platform::text::shorten(text));  // a line may quote a server's text
   line.push_back('\n');
   std::string_view rest = line;
   while (!rest.empty()) {

@@ -6,6 +6,7 @@
 #include "platform/http/client.hpp"
 #include "platform/http/reason_phrase.hpp"
 #include "platform/json/utf8.hpp"
+#include "platform/text/shorten.hpp"
 
 namespace quilora::api {
 namespace {
@@ -14,10 +15,12 @@ using namespace std::chrono_literals;
 constexpr auto kCallLimit = 10s;
 constexpr std::size_t kMaxAnswerBytes = 16 * 1024 * 1024;
 
+// The body is cut before it reaches the text: a 15 MiB answer would otherwise freeze the
+// page that shows it.
 std::string status_text(int status, std::string_view body) {
   const auto reason = platform::http::reason_phrase(status).value_or("<unknown status code>");
   return "HTTP " + std::to_string(status) + " " + std::string(reason) + ": " +
-         platform::json::to_utf8_lossy(body);
+         platform::json::to_utf8_lossy(platform::text::shorten(body));
 }
 
 ApiError from_transport(const platform::http::Error& e) {
@@ -58,7 +61,7 @@ platform::async::Task<ApiResult<Answer>> send_request(std::string method, std::s
 }
 
 ApiError decoding_error(const std::string& url) {
-  return {"error decoding response body for url (" + url + ")"};
+  return {"error decoding response body for url (" + platform::text::shorten(url) + ")"};
 }
 
 ApiResult<JsonValue> decode_any(const Answer& answer) {

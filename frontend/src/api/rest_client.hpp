@@ -1,8 +1,8 @@
 #pragma once
-// The four request forms every operation is built on. Each call is one HTTP client, one
-// request: API_BASE followed directly by the path, a 10-second limit for the whole call,
-// answers capped at 16 MiB, the bearer token (when given) never carried to another origin
-// by a redirect. 2xx answers are read strictly into T; any other status fails with
+// The four request forms every operation is built on. Each call is one request (on a kept
+// connection when one is idle): API_BASE followed directly by the path, a 10-second limit
+// for the whole call, answers capped at 16 MiB, the bearer token (when given) never carried
+// to another origin by a redirect. 2xx answers are read strictly into T; any other status fails with
 // "HTTP {code} {reason}: {body}".
 
 #include <nlohmann/json.hpp>

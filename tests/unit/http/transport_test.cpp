@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <mutex>
+#include <vector>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -9,6 +11,7 @@
 #include "platform/http/client.hpp"
 #include "platform/http/reason_phrase.hpp"
 #include "tests/support/closed_port.hpp"
+#include "tests/support/tls_site.hpp"
 #include "tools/mock_marketplace/scriptable/scriptable_server.hpp"
 
 namespace platform::http {
@@ -112,6 +115,18 @@ TEST(Transport, FailuresFallIntoTheirClasses) {
        ErrorKind::Body, "request or response body error", 404},
       {"body over cap", with(get(base + "/big"), [](Request& r) { r.max_body_bytes = 1000; }),
        ErrorKind::BodyTooLarge, "request or response body error", 200},
+      // Its head declares 1024 bytes and no body byte ever comes: refused at the head.
+      {"declared length over cap",
+       with(get(base + "/stall"), [](Request& r) { r.max_body_bytes = 1000; }),
+       ErrorKind::BodyTooLarge, "request or response body error", 200},
+      {"body stalls past its idle limit",
+       with(get(base + "/stall"),
+            [](Request& r) {
+              r.deadlines = {};
+              r.deadlines.head = 5s;
+              r.deadlines.body_idle = 200ms;
+            }),
+       ErrorKind::Body, "request or response body error", 200},
   };
   for (const auto& c : cases) {
     const auto started = std::chrono::steady_clock::now();
@@ -230,6 +245,47 @@ TEST(Transport, RedirectsRewriteMethodsAndDropCredentialsAcrossOrigins) {
   EXPECT_FALSE(there[0].has_header("authorization"));  // another port: token dropped
 }
 
+TEST(Transport, RedirectsNeverLeaveHttpsForPlainHttp) {
+  ScriptableServer plain;
+  plain.otherwise(CannedResponse::json(200, "\"plain\""));
+  test_support::TlsSite site;
+  site.server().Get("/ok", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("\"secure\"", "application/json");
+  });
+  site.server().Get("/hop", [](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect("/ok", 302);
+  });
+  const std::string downgrade = plain.base_url() + "/build";
+  site.server().Get("/down", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect(downgrade, 302);
+  });
+  ASSERT_TRUE(site.bound());
+  site.start();
+
+  auto secure = perform(get(site.url("/hop")));  // https to https is followed
+  ASSERT_TRUE(secure) << secure.error().message() << ": " << secure.error().detail;
+  EXPECT_EQ(secure->body, "\"secure\"");
+
+  for (bool async : {false, true}) {
+    auto down = async ? platform::async::block_on(fetch(get(site.url("/down"))))
+                      : perform(get(site.url("/down")));
+    ASSERT_FALSE(down) << async;
+    EXPECT_EQ(down.error().kind, ErrorKind::Redirect);
+    EXPECT_EQ(down.error().message(), "error following redirect for url (" + downgrade + ")");
+  }
+  EXPECT_EQ(plain.request_count(), 0u);
+}
+
+TEST(Transport, ARedirectToHttpColonSlashStaysOnTheSite) {
+  ScriptableServer server;
+  server.on("GET", "/start", CannedResponse::redirect(302, "http:/other"));
+  server.on("GET", "/other", CannedResponse::json(200, "\"here\""));
+  auto got = perform(get(server.base_url() + "/start"));
+  ASSERT_TRUE(got) << got.error().message() << ": " << got.error().detail;
+  EXPECT_EQ(got->body, "\"here\"");
+  EXPECT_EQ(got->url, server.base_url() + "/other");
+}
+
 TEST(Transport, ProxiesComeFromUpperOrLowerCaseVariables) {
   ScriptableServer proxy;
   proxy.otherwise(CannedResponse::json(200, "{}"));
@@ -302,6 +358,65 @@ TEST(Fetch, ResumesOnTheUiThreadAndIsAbortedWithItsTask) {
   run_until_idle();
   EXPECT_FALSE(delivered);
   EXPECT_EQ(outstanding_work_count(), 0u);
+}
+
+// A keep-alive server that records each request's authorization header and client port.
+class KeepAliveSite {
+ public:
+  KeepAliveSite() {
+    server_.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard lock(mutex_);
+      seen_.push_back({req.get_header_value("authorization"), req.remote_port});
+      res.set_content("{}", "application/json");
+    });
+    server_.set_keep_alive_timeout(1);  // stop() waits for idle kept connections
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+  }
+  ~KeepAliveSite() {
+    server_.stop();
+    thread_.join();
+  }
+  std::string url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
+  struct Seen {
+    std::string authorization;
+    int client_port;
+  };
+  std::vector<Seen> seen() {
+    std::lock_guard lock(mutex_);
+    return seen_;
+  }
+
+ private:
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::vector<Seen> seen_;
+};
+
+TEST(Fetch, KeptConnectionsAreReusedAndCarryNothingToAnotherHost) {
+  KeepAliveSite a, b;
+  auto call = [](std::string url, std::optional<std::string> token) {
+    Request r = get(std::move(url));
+    if (token) r.headers = {{"authorization", "Bearer " + *token}};
+    auto got = platform::async::block_on(fetch(std::move(r)));
+    EXPECT_TRUE(got) << got.error().message();
+  };
+  call(a.url("/one"), "secret");
+  call(a.url("/two"), std::nullopt);
+  call(b.url("/three"), std::nullopt);
+
+  const auto at_a = a.seen();
+  const auto at_b = b.seen();
+  ASSERT_EQ(at_a.size(), 2u);
+  ASSERT_EQ(at_b.size(), 1u);
+  EXPECT_EQ(at_a[0].authorization, "Bearer secret");
+  EXPECT_EQ(at_a[1].authorization, "");  // the header went with its request, not the connection
+  EXPECT_EQ(at_a[1].client_port, at_a[0].client_port) << "the idle connection was not reused";
+  EXPECT_EQ(at_b[0].authorization, "");
 }
 
 TEST(ReasonPhrase, ComesFromTheRegistry) {

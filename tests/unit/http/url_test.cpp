@@ -33,6 +33,12 @@ TEST(Url, NormalisesLikeTheUrlStandard) {
       {"http://0x7f.0.0.1/", "http://127.0.0.1/"},
       {"http://user:pa ss@h/", "http://user:pa%20ss@h/"},
       {"http://[::1]:9/x", "http://[::1]:9/x"},
+      {"http://[0:0::1]/", "http://[::1]/"},
+      {"http://[::FFFF:127.0.0.1]/", "http://[::ffff:7f00:1]/"},
+      {"http://[1:0:0:2::3:0]/", "http://[1::2:0:0:3:0]/"},
+      {"http://[1:2:3:4:5:6:7:0]/", "http://[1:2:3:4:5:6:7:0]/"},
+      {"http://[::1%25eth0]/", std::nullopt},
+      {"http://[1::2::3]/", std::nullopt},
       {"ftp://files.example/x", "ftp://files.example/x"},
       {"localhost:3000/api/v1/x", "localhost:3000/api/v1/x"},
       {"mailto:a@b", "mailto:a@b"},
@@ -68,6 +74,9 @@ TEST(Url, ResolvesRedirectTargetsAgainstTheCurrentUrl) {
       {"#g", "http://h:81/a/b/c?x=1#g"},
       {"https://s/", "https://s/"},
       {"http:rel", "http://h:81/a/b/rel"},
+      {"http:/other", "http://h:81/other"},  // a browser stays on the site
+      {"http:\\\\other\\z", "http://other/z"},
+      {"https:/other", "https://other/"},
   };
   for (const auto& [input, expected] : cases) {
     const auto url = parse_url(input, &*base);
