@@ -5,6 +5,7 @@
 #include "frontend/src/lib/route/route_path.hpp"
 #include "frontend/src/pages/home.hpp"
 #include "frontend/src/pages/login.hpp"
+#include "frontend/src/pages/messages/messages_page.hpp"
 #include "frontend/src/pages/privacy.hpp"
 #include "frontend/src/pages/register.hpp"
 #include "frontend/src/pages/terms.hpp"
@@ -47,11 +48,13 @@ Element render_route(const Route& route) {
           return component(pages::TermsPage);
         } else if constexpr (std::is_same_v<R, PrivacyPage>) {
           return component(pages::PrivacyPage);
+        } else if constexpr (std::is_same_v<R, MessagesPage>) {
+          return component(pages::messages::MessagesPage);
         } else if constexpr (std::is_same_v<R, NotFoundPage>) {
           return component(pages::NotFoundPage, pages::NotFoundProps{r.seg});
         } else {
           // ProductPage, ShopPage, SearchPage, CategoryPage, CartPage, CheckoutPage,
-          // DownloadsPage, AccountPage, MyListingsPage, OrdersPage, MessagesPage and
+          // DownloadsPage, AccountPage, MyListingsPage, OrdersPage and
           // AdminDashboard: listed in the README's "Pages not built yet".
           return not_built(route);
         }
