@@ -34,6 +34,9 @@ TEST_F(StaticPagesTest, EveryRouteShowsItsPageAndUnbuiltOnesTheNotFoundCard) {
       {"/register", "main > .auth-page input#reg-username"},
       {"/terms", "main > .legal-page"},
       {"/privacy", "main > .legal-page"},
+      {"/account", "main > .account-page .account-nav"},
+      {"/account/listings", "main > .account-page > .account-header > button"},
+      {"/account/orders", "main > .account-page > .empty-state"},
       {"/no-such-page", "main > .not-found"},
       // Pages still to come show the not-found card (see the README).
       {"/listings/l1", "main > .not-found"},
@@ -43,9 +46,6 @@ TEST_F(StaticPagesTest, EveryRouteShowsItsPageAndUnbuiltOnesTheNotFoundCard) {
       {"/cart", "main > .not-found"},
       {"/checkout", "main > .not-found"},
       {"/downloads", "main > .not-found"},
-      {"/account", "main > .not-found"},
-      {"/account/listings", "main > .not-found"},
-      {"/account/orders", "main > .not-found"},
       {"/account/messages", "main > .not-found"},
       {"/admin", "main > .not-found"},
   };

@@ -3,6 +3,9 @@
 #include <type_traits>
 
 #include "frontend/src/lib/route/route_path.hpp"
+#include "frontend/src/pages/account/account_page.hpp"
+#include "frontend/src/pages/account/my_listings_page.hpp"
+#include "frontend/src/pages/account/orders_page.hpp"
 #include "frontend/src/pages/home.hpp"
 #include "frontend/src/pages/login.hpp"
 #include "frontend/src/pages/messages/messages_page.hpp"
@@ -50,12 +53,17 @@ Element render_route(const Route& route) {
           return component(pages::PrivacyPage);
         } else if constexpr (std::is_same_v<R, MessagesPage>) {
           return component(pages::messages::MessagesPage);
+        } else if constexpr (std::is_same_v<R, AccountPage>) {
+          return component(pages::AccountPage);
+        } else if constexpr (std::is_same_v<R, MyListingsPage>) {
+          return component(pages::MyListingsPage);
+        } else if constexpr (std::is_same_v<R, OrdersPage>) {
+          return component(pages::OrdersPage);
         } else if constexpr (std::is_same_v<R, NotFoundPage>) {
           return component(pages::NotFoundPage, pages::NotFoundProps{r.seg});
         } else {
           // ProductPage, ShopPage, SearchPage, CategoryPage, CartPage, CheckoutPage,
-          // DownloadsPage, AccountPage, MyListingsPage, OrdersPage and
-          // AdminDashboard: listed in the README's "Pages not built yet".
+          // DownloadsPage and AdminDashboard: listed in the README's "Pages not built yet".
           return not_built(route);
         }
       },
