@@ -37,6 +37,7 @@ TEST_F(StaticPagesTest, EveryRouteShowsItsPageAndUnbuiltOnesTheNotFoundCard) {
       {"/account", "main > .account-page .account-nav"},
       {"/account/listings", "main > .account-page > .account-header > button"},
       {"/account/orders", "main > .account-page > .empty-state"},
+      {"/account/messages", "main > .account-page > .messages-layout"},
       {"/no-such-page", "main > .not-found"},
       // Pages still to come show the not-found card (see the README).
       {"/listings/l1", "main > .not-found"},
@@ -46,7 +47,6 @@ TEST_F(StaticPagesTest, EveryRouteShowsItsPageAndUnbuiltOnesTheNotFoundCard) {
       {"/cart", "main > .not-found"},
       {"/checkout", "main > .not-found"},
       {"/downloads", "main > .not-found"},
-      {"/account/messages", "main > .not-found"},
       {"/admin", "main > .not-found"},
   };
   for (const PageCase& c : cases) {

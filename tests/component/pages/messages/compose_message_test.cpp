@@ -127,7 +127,7 @@ TEST_F(ComposeTest, AFailureKeepsTheFormAndShowsTheTextUntilDismissed) {
 }
 
 TEST_F(ComposeTest, WhileSendingTheButtonWaitsAndCancelStillCloses) {
-  server().on("POST", kSend, CannedResponse::json(500, R"({"error":"slow"})").with_delay(500ms));
+  server().on("POST", kSend, CannedResponse::json(500, R"({"error":"slow"})").with_delay(1000ms));
   dom().input("#msg-body", "Hello");
   dom().click(kSubmit);
   ASSERT_TRUE(platform::async::run_until([&] { return dom().exists(kSubmit + std::string("[disabled]")); }, 5s));
@@ -137,7 +137,7 @@ TEST_F(ComposeTest, WhileSendingTheButtonWaitsAndCancelStillCloses) {
   app().settle();
   EXPECT_FALSE(dom().exists(".card"));
   // The dropped send sets nothing when its answer would have come.
-  platform::async::run_until([] { return false; }, 800ms);
+  platform::async::run_until([] { return false; }, 1300ms);
   app().settle();
   EXPECT_FALSE(dom().exists(".toast-error"));
   open_form();

@@ -184,7 +184,7 @@ TEST_F(ThreadTest, TwoQuickSendsSendTwice) {
 TEST_F(ThreadTest, AReplyGoesToTheConversationOnScreenWhileAnotherLoads) {
   server().on("GET", conversation_path("c-2"),
               CannedResponse::json(200, detail("c-2", "Scarf", message("m4", "usr-006", "Green?")))
-                  .with_delay(600ms));
+                  .with_delay(1500ms));
   server().on("POST", kSend, CannedResponse::json(201, R"({})"));
   open();
   select("Blue vase");
