@@ -35,9 +35,10 @@ Task<ShownThread> load_thread(std::optional<api::AuthState> auth, std::string co
 Task<void> send_reply(std::string token, std::string conversation_id, std::string text,
                       Signal<std::string> reply_text, ui::ErrorSignal error_message) {
   auto sent = co_await api::send_message(std::move(token), std::move(conversation_id),
-                                         std::nullopt, std::nullopt, std::nullopt, std::move(text));
+                                         std::nullopt, std::nullopt, std::nullopt, text);
   if (sent) {
-    reply_text.set(std::string());
+    // Text typed while the reply was on its way is the next message: keep it.
+    if (reply_text.peek() == text) reply_text.set(std::string());
     error_message.set(std::nullopt);
   } else {
     error_message.set(sent.error().message);

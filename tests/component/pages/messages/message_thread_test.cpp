@@ -168,6 +168,19 @@ TEST_F(ThreadTest, AFailedReplyKeepsTheTextAndALaterSuccessClearsTheError) {
   EXPECT_EQ(dom().get(kReply).value(), "");
 }
 
+TEST_F(ThreadTest, TextTypedWhileAReplyIsOnItsWayIsKept) {
+  server().on("POST", kSend, CannedResponse::json(201, R"({})").with_delay(300ms));
+  open();
+  select("Blue vase");
+  app().settle();
+  dom().input(kReply, "First");
+  dom().click(kSendButton);
+  dom().input(kReply, "Second, still typing");
+  app().settle();
+  ASSERT_EQ(sends().size(), 1u);
+  EXPECT_EQ(dom().get(kReply).value(), "Second, still typing");
+}
+
 TEST_F(ThreadTest, TwoQuickSendsSendTwice) {
   server().on("POST", kSend, CannedResponse::json(201, R"({})").with_delay(300ms));
   open();
