@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string>
 
@@ -140,18 +139,14 @@ TEST_F(ListingFormTest, SendsOneRequestWithTheExactBodyThenClosesWithoutReloadin
   EXPECT_EQ(loads, 1u);
 }
 
-TEST_F(ListingFormTest, ReadsThePriceAsADecimalNumberOfMinorUnits) {
-  constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
-  constexpr auto kMin = std::numeric_limits<std::int64_t>::min();
+// Texts the page's number field lets through; the rest of the rules are in listing_numbers_test.
+TEST_F(ListingFormTest, SendsThePriceInMinorUnits) {
   const struct {
     const char* typed;
     std::int64_t cents;
   } cases[] = {
-      {"10", 1000},       {"0.1", 10},         {"0.29", 29},        {"4.35", 435},
-      {"1e3", 100000},    {"-5", -500},        {"+2.5", 250},       {".5", 50},
-      {"5.", 500},        {"0.005", 1},        {"-0.005", -1},      {"1.5E-1", 15},
-      {"inf", kMax},      {"-Infinity", kMin}, {"NaN", 0},          {"1e400", kMax},
-      {"1e-400", 0},      {"92233720368547758.07", kMax},           {"007.50", 750},
+      {"10", 1000}, {"0.1", 10},  {"0.29", 29},  {"4.35", 435},     {"1e3", 100000},
+      {".5", 50},   {"5.", 500},  {"19.99", 1999}, {"007.50", 750}, {"1.5E1", 1500},
   };
   sign_in_at_start();
   open("/account/listings");
@@ -163,35 +158,36 @@ TEST_F(ListingFormTest, ReadsThePriceAsADecimalNumberOfMinorUnits) {
   }
 }
 
+// The page's number field refuses such a text before the form hears of it; the form's own
+// check still stands when its submit handler runs anyway.
 TEST_F(ListingFormTest, APriceThatIsNotANumberIsRefusedBeforeAnyRequest) {
   sign_in_at_start();
   open("/account/listings");
-  for (const char* typed : {"abc", " 5", "5 ", "1.2.3", "e5", "1e", "+", "-.", "nan(1)", "0x10",
-                            "1,5", "infinit", "\xef\xbc\x95"}) {
-    SCOPED_TRACE(typed);
-    EXPECT_FALSE(submit({.price = typed}));
-    EXPECT_EQ(dom().text(".toast-error .toast-text"), "Invalid price");
-    EXPECT_EQ(dom().text(kSubmit), "Create Listing");
-    EXPECT_FALSE(dom().get(kSubmit).attr("disabled"));
-    EXPECT_EQ(dom().get("#listing-price").value(), typed);
-    EXPECT_EQ(dom().get("#listing-title").value(), "Vase");
-    dom().click(".toast-close");
-    dom().click(".form-actions button[type=\"button\"]");
-    app_->settle();
-  }
+  open_form();
+  fill({.price = "12,50"});
+  dom().fire(".account-page form", "submit");
+  app_->settle();
+  EXPECT_EQ(posts(), 0u);
+  EXPECT_EQ(dom().text(".account-page > .toast-error .toast-text"), "Invalid price");
+  EXPECT_EQ(dom().text(kSubmit), "Create Listing");
+  EXPECT_FALSE(dom().get(kSubmit).attr("disabled"));
+  EXPECT_EQ(dom().get("#listing-price").value(), "12,50");
+  EXPECT_EQ(dom().get("#listing-title").value(), "Vase");
 }
 
-TEST_F(ListingFormTest, ReadsQuantityAndProductionAsWholeNumbersWithTheirDefaults) {
+TEST_F(ListingFormTest, SendsQuantityAndProductionAsWholeNumbersWithTheirDefaults) {
   const struct {
     const char* typed;
     std::int32_t quantity;    // what a typed quantity becomes
     std::int32_t production;  // what the same text typed as production days becomes
   } cases[] = {
-      {"", 1, 3},          {"+4", 4, 4},           {"-3", -3, -3},
-      {"2.5", 1, 3},       {"99999999999", 1, 3},  {"2147483647", 2147483647, 2147483647},
-      {"-2147483648", -2147483648, -2147483648},   {"2147483648", 1, 3},
-      {" 4", 1, 3},        {"1e2", 1, 3},          {"007", 7, 7},
-      {"0", 0, 0},         {"-", 1, 3},            {"+-1", 1, 3},
+      {"", 1, 3},
+      {"12", 12, 12},
+      {"007", 7, 7},
+      {"2147483647", 2147483647, 2147483647},
+      {"2147483648", 1, 3},
+      {"99999999999", 1, 3},
+      {"1e2", 1, 3},  // a number to the page, not a whole number to the form
   };
   sign_in_at_start();
   open("/account/listings");
@@ -271,8 +267,11 @@ TEST_F(ListingFormTest, SignedOutSubmittingDoesNothing) {
   EXPECT_TRUE(dom().exists(".account-page form"));
   EXPECT_FALSE(dom().exists(".toast"));
   EXPECT_EQ(dom().text(kSubmit), "Create Listing");
-  EXPECT_FALSE(submit({.price = "abc"})) << "not even the price is looked at";
-  EXPECT_FALSE(dom().exists(".toast"));
+  dom().input("#listing-price", "12,50");
+  dom().fire(".account-page form", "submit");
+  app_->settle();
+  EXPECT_FALSE(dom().exists(".toast")) << "not even the price is looked at";
+  EXPECT_EQ(posts(), 0u);
 }
 
 TEST_F(ListingFormTest, ARefusedRequestShowsTheServersAnswerAndKeepsTheForm) {
