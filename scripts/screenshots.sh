@@ -3,8 +3,6 @@
 #   scripts/screenshots.sh OUT_DIR [NAME | NAME=SELECTOR]...
 # NAME=SELECTOR clicks the element the CSS selector finds before shooting NAME.png, e.g.
 #   scripts/screenshots.sh shots home cart='a[href="/cart"]' dark='.theme-toggle'
-# type:SELECTOR=TEXT types into a field, click:SELECTOR clicks and scroll:SELECTOR scrolls the
-# element into view, each without a picture.
 # The window runs in a private Xvfb against an in-process demo marketplace (or $API_URL).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

@@ -4,11 +4,8 @@
 //
 // NAME alone shoots the window as it is; NAME=SELECTOR first clicks the page element that the CSS
 // selector finds (a link, a tab, a button) and waits for the content to be back. With no steps
-// it writes OUT_DIR/home.png. Three steps shoot nothing, to reach pages behind a sign-in and
-// the lower part of long pages: type:SELECTOR=TEXT types TEXT into a field (the selector holds
-// no '='), click:SELECTOR clicks, scroll:SELECTOR scrolls the element into view.
-// The program runs in a private X server against an in-process demo marketplace (or $API_URL
-// when set).
+// it writes OUT_DIR/home.png. The program runs in a private X server against an in-process demo
+// marketplace (or $API_URL when set).
 
 #include <cstdio>
 #include <cstdlib>
@@ -59,30 +56,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> steps(argv + 2, argv + argc);
     if (steps.empty()) steps.emplace_back("home");
     for (const std::string& step : steps) {
-      if (step.starts_with("type:")) {
-        const auto eq = step.find('=');
-        const std::string selector = step.substr(5, eq == std::string::npos ? eq : eq - 5);
-        const std::string text = eq == std::string::npos ? "" : step.substr(eq + 1);
-        const bool typed =
-            window.eval("const el = document.querySelector(" + e2e::js_string(selector) +
-                        "); if (!el) return false; el.value = " + e2e::js_string(text) +
-                        "; el.dispatchEvent(new Event('input', {bubbles: true})); return true;")
-                .get<bool>();
-        if (!typed) std::fprintf(stderr, "warning: nothing matches %s\n", selector.c_str());
-        continue;
-      }
-      if (step.starts_with("scroll:")) {
-        const std::string selector = step.substr(7);
-        const bool scrolled =
-            window.eval("const el = document.querySelector(" + e2e::js_string(selector) +
-                        "); if (!el) return false; el.scrollIntoView({block: 'center'}); return true;")
-                .get<bool>();
-        if (!scrolled) std::fprintf(stderr, "warning: nothing matches %s\n", selector.c_str());
-        window.settle();
-        continue;
-      }
-      const bool shoot = !step.starts_with("click:");
-      const auto eq = shoot ? step.find('=') : std::size_t{5};
+      const auto eq = step.find('=');
       const std::string name = step.substr(0, eq);
       if (eq != std::string::npos) {
         const std::string selector = step.substr(eq + 1);
@@ -92,7 +66,6 @@ int main(int argc, char** argv) {
         if (!clicked) std::fprintf(stderr, "warning: nothing matches %s\n", selector.c_str());
         wait_for_content(window);
       }
-      if (!shoot) continue;
       const auto file = out / (name + ".png");
       window.snapshot(file);
       std::printf("%s\n", file.c_str());
