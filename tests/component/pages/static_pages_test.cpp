@@ -27,13 +27,17 @@ struct PageCase {
   const char* marker;  // a selector only that page's tree matches
 };
 
-TEST_F(StaticPagesTest, EveryRouteShowsItsPageAndUnbuiltOnesTheNotFoundCard) {
+TEST_F(StaticPagesTest, EveryRouteShowsItsPage) {
   const PageCase cases[] = {
       {"/", "main > section.hero"},
       {"/login", "main > .auth-page input#login-email"},
       {"/register", "main > .auth-page input#reg-username"},
       {"/terms", "main > .legal-page"},
       {"/privacy", "main > .legal-page"},
+      {"/account", "main > .account-page .account-nav"},
+      {"/account/listings", "main > .account-page > .account-header > button"},
+      {"/account/orders", "main > .account-page > .empty-state"},
+      {"/account/messages", "main > .account-page > .messages-layout"},
       {"/no-such-page", "main > .not-found"},
       {"/listings/l1", "main > .spinner-container"},  // the listing's load fails here
       {"/search?q=vase", "main > .search-page .empty-state"},
@@ -42,11 +46,6 @@ TEST_F(StaticPagesTest, EveryRouteShowsItsPageAndUnbuiltOnesTheNotFoundCard) {
       {"/cart", "main > .cart-page"},
       {"/checkout", "main > .checkout-page"},
       {"/downloads", "main > .dl-section"},
-      // Pages still to come show the not-found card (see the README).
-      {"/account", "main > .not-found"},
-      {"/account/listings", "main > .not-found"},
-      {"/account/orders", "main > .not-found"},
-      {"/account/messages", "main > .not-found"},
       {"/admin", "main > .admin-page"},
   };
   for (const PageCase& c : cases) {

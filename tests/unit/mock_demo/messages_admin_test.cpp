@@ -135,5 +135,22 @@ TEST_F(DemoMarketTest, SeedAddsSampleDataOnce) {
   EXPECT_EQ(second.body, (json{{"categories_added", 0}, {"users_added", 0}, {"listings_added", 0}}));
 }
 
+TEST_F(DemoMarketTest, AWithdrawnConversationIsListedButItsThreadIsGone) {
+  const std::string buyer = login_buyer();
+  Answer inbox = get("/api/v1/messages/conversations", buyer);
+  ASSERT_EQ(inbox.status, 200);
+  const json& oldest = inbox.body.back();
+  EXPECT_EQ(oldest["id"], "conv-old-001");
+  EXPECT_EQ(oldest["unread_count"], 1);
+  EXPECT_EQ(get("/api/v1/messages/conversations/conv-old-001", buyer).status, 404);
+  EXPECT_EQ(post("/api/v1/messages/send", send_body("conv-old-001", nullptr, nullptr, nullptr, "Still there?"), buyer)
+                .status,
+            404);
+  // A new conversation never takes its id.
+  Answer started = post("/api/v1/messages/send", send_body(nullptr, "usr-004", nullptr, nullptr, "Hello"), buyer);
+  ASSERT_EQ(started.status, 201) << started.raw;
+  EXPECT_EQ(started.body["conversation_id"], "conv-004");
+}
+
 }  // namespace
 }  // namespace quilora::mock::testing

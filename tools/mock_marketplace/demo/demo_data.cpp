@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 #include "tools/mock_marketplace/demo/catalogue_data.hpp"
 #include "tools/mock_marketplace/demo/credentials.hpp"
@@ -206,6 +207,13 @@ void add_conversations(MarketData& data) {
       {"conv-003", "usr-007", "usr-005", "Shipping to Canada", "lst-008",
        {{"msg-006", "usr-007", "Do you ship the tumblers to Canada?", false, "2024-05-01T08:00:00Z"}}},
   };
+  // Outside the "conv" counter, so a new conversation never takes its id.
+  Conversation withdrawn{"conv-old-001", "usr-002", "usr-004", "Engraving a walnut board",
+                         "lst-004",
+                         {{"msg-old-001", "usr-004", "Happy to engrave initials on the back.", false,
+                           "2024-03-02T10:00:00Z"}}};
+  withdrawn.withdrawn = true;
+  data.conversations.push_back(std::move(withdrawn));
 }
 
 }  // namespace

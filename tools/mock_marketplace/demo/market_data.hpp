@@ -124,6 +124,9 @@ struct Conversation {
   std::string subject;
   std::optional<std::string> listing_id;
   std::vector<StoredMessage> messages;
+  // Still listed for its participants, but the thread itself is gone: opening it or replying
+  // answers 404, as for a conversation removed after the list was fetched.
+  bool withdrawn = false;
 };
 
 struct SiteContent {

@@ -72,7 +72,7 @@ Reply list_conversations(MarketData& data, const Call& call) {
 Reply get_conversation(MarketData& data, const Call& call) {
   Conversation* conversation = data.find_conversation(call.params.at(0));
   const std::string& viewer = call.caller->id;
-  if (conversation == nullptr || !takes_part(*conversation, viewer)) {
+  if (conversation == nullptr || conversation->withdrawn || !takes_part(*conversation, viewer)) {
     return fail(404, "conversation not found");
   }
   nlohmann::json messages = nlohmann::json::array();
@@ -104,7 +104,7 @@ Reply send_message(MarketData& data, const Call& call) {
 
   if (conversation_id) {
     Conversation* conversation = data.find_conversation(*conversation_id);
-    if (conversation == nullptr || !takes_part(*conversation, sender.id)) {
+    if (conversation == nullptr || conversation->withdrawn || !takes_part(*conversation, sender.id)) {
       return fail(404, "conversation not found");
     }
     const StoredMessage& message = append_message(data, *conversation, sender, body);

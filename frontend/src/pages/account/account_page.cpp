@@ -1,0 +1,47 @@
+#include "frontend/src/pages/account/account_page.hpp"
+
+#include <optional>
+#include <string>
+
+#include "frontend/src/pages/account/profile_section.hpp"
+#include "platform/head/head.hpp"
+
+namespace quilora::pages {
+
+using namespace platform::reactive;
+namespace head = platform::head;
+
+namespace {
+
+constexpr const char* kTitle = "My Account - Quilora";
+
+// Only this page shows the navigation, so the entry of this page is the current one.
+Element nav_item(const std::string& target, const std::string& label, bool current) {
+  return a({cls(current ? "account-nav-item active" : "account-nav-item"), href(target),
+            when(current, aria("current", "page"))},
+           label);
+}
+
+}  // namespace
+
+Element AccountPage() {
+  head::title(kTitle);
+  head::meta_name("description", "Manage your Quilora account settings, profile, and preferences.");
+  head::meta_property("og:title", kTitle);
+  head::meta_property("og:type", "website");
+  head::meta_name("twitter:card", "summary");
+  head::canonical("/account");
+
+  return div({cls("account-page")},
+             div({cls("account-header")}, h1({cls("page-title")}, "My Account")),
+             div({cls("account-grid")},
+                 aside({cls("account-sidebar")},
+                       nav({cls("account-nav"), aria("label", "Account navigation")},
+                           nav_item("/account", "Profile", true),
+                           nav_item("/account/listings", "My Listings", false),
+                           nav_item("/account/orders", "Orders", false),
+                           nav_item("/account/messages", "Messages", false))),
+                 div({cls("account-content"), role("main")}, component(ProfileSection))));
+}
+
+}  // namespace quilora::pages
