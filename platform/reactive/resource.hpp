@@ -8,7 +8,6 @@
 // the page until no component is suspended. Later runs keep the previous value until the new
 // one replaces it.
 
-#include <spdlog/spdlog.h>
 
 #include <cstdint>
 #include <exception>
@@ -22,6 +21,7 @@
 #include "platform/async/task.hpp"
 #include "platform/async/task_group.hpp"
 #include "platform/reactive/hooks.hpp"
+#include "platform/log/log.hpp"
 
 namespace platform::reactive {
 
@@ -62,7 +62,7 @@ class LoadState final : public Refreshable {
       owned.task = (*owned.loader)();
       runs_.spawn(drive(std::move(owned), self, run));
     } catch (const std::exception& e) {
-      spdlog::error("a load failed to start: {}", e.what());
+      platform::log::target("platform::reactive")->error("a load failed to start: {}", e.what());
       complete(run, std::nullopt);
     }
   }
@@ -93,9 +93,9 @@ class LoadState final : public Refreshable {
     try {
       result.emplace(co_await std::move(owned.task));
     } catch (const std::exception& e) {
-      spdlog::error("a load failed: {}", e.what());
+      platform::log::target("platform::reactive")->error("a load failed: {}", e.what());
     } catch (...) {
-      spdlog::error("a load failed");
+      platform::log::target("platform::reactive")->error("a load failed");
     }
     owned.task = Task<T>();
     owned.loader.reset();

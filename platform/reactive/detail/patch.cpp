@@ -1,13 +1,13 @@
 // The diff: turns a new element tree into changes of the mounted tree and, while the
 // content is in the page, into mutations.
 
-#include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <exception>
 #include <unordered_map>
 
 #include "platform/reactive/detail/runtime_core.hpp"
+#include "platform/log/log.hpp"
 
 namespace platform::reactive::detail {
 namespace {
@@ -325,7 +325,7 @@ void RuntimeCore::report_render_error(Scope& s, const std::string& message) {
       return;
     }
   }
-  spdlog::error("render failed outside any error boundary: {}", message);
+  platform::log::target("platform::reactive")->error("render failed outside any error boundary: {}", message);
 }
 
 void RuntimeCore::render_scope_first(Scope& s) {

@@ -1,12 +1,12 @@
 #include "platform/reactive/detail/runtime_core.hpp"
 
-#include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <exception>
 
 #include "platform/async/ui_loop.hpp"
 #include "platform/reactive/error_boundary.hpp"
+#include "platform/log/log.hpp"
 
 namespace platform::reactive::detail {
 namespace {
@@ -39,9 +39,9 @@ void EffectBase::run() {
   try {
     if (fn) fn();
   } catch (const std::exception& e) {
-    spdlog::error("effect failed: {}", e.what());
+    platform::log::target("platform::reactive")->error("effect failed: {}", e.what());
   } catch (...) {
-    spdlog::error("effect failed");
+    platform::log::target("platform::reactive")->error("effect failed");
   }
 }
 
@@ -130,7 +130,7 @@ void RuntimeCore::set_root_attribute(const std::string& name,
   try {
     renderer_.set_root_attribute(name, value);
   } catch (const std::exception& e) {
-    spdlog::error("the renderer failed: {}", e.what());
+    platform::log::target("platform::reactive")->error("the renderer failed: {}", e.what());
   }
 }
 
@@ -145,7 +145,7 @@ void RuntimeCore::run_pass() {
     if (root_ && !placed_) place_content();
     for (int round = 0;; ++round) {
       if (round == kMaxRoundsPerPass) {
-        spdlog::error("render pass stopped after {} rounds: a render keeps writing what it reads",
+        platform::log::target("platform::reactive")->error("render pass stopped after {} rounds: a render keeps writing what it reads",
                       kMaxRoundsPerPass);
         break;
       }
@@ -163,7 +163,7 @@ void RuntimeCore::run_pass() {
       if (dirty_.empty() && refresh_.empty()) break;
     }
   } catch (const std::exception& e) {
-    spdlog::error("render pass failed: {}", e.what());
+    platform::log::target("platform::reactive")->error("render pass failed: {}", e.what());
   }
   in_pass_ = false;
   check_live_props();
@@ -181,7 +181,7 @@ void RuntimeCore::run_pass() {
     }
     send_head();
   } catch (const std::exception& e) {
-    spdlog::error("the renderer failed: {}", e.what());
+    platform::log::target("platform::reactive")->error("the renderer failed: {}", e.what());
   }
   if (first_shown_) run_effects();
   // Work queued while the pass ran (a write in an effect, a round limit) gets its own pass.
@@ -303,9 +303,9 @@ bool RuntimeCore::deliver_event(const PageEvent& page_event) {
       try {
         handler(event);
       } catch (const std::exception& e) {
-        spdlog::error("event handler for '{}' failed: {}", type, e.what());
+        platform::log::target("platform::reactive")->error("event handler for '{}' failed: {}", type, e.what());
       } catch (...) {
-        spdlog::error("event handler for '{}' failed", type);
+        platform::log::target("platform::reactive")->error("event handler for '{}' failed", type);
       }
     }
   }
@@ -322,7 +322,7 @@ bool RuntimeCore::deliver_event(const PageEvent& page_event) {
     try {
       handler(target);
     } catch (const std::exception& e) {
-      spdlog::error("link handler failed: {}", e.what());
+      platform::log::target("platform::reactive")->error("link handler failed: {}", e.what());
     }
     break;
   }
