@@ -22,6 +22,9 @@ void TestDom::reload() {
   nodes_.emplace(kRootNode, std::move(root));
   head_ = {};
   root_attrs_.clear();
+  sent_seq_.clear();
+  held_.clear();
+  holding_ = false;
 }
 
 void TestDom::violation(const std::string& message) const {
