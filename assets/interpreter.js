@@ -9,6 +9,8 @@
   const listeners = new WeakMap(); // node -> Set of event types the program listens to
   const delegated = new Set(); // event types with a document-level listener
   const queue = []; // calls waiting for the next animation frame, in arrival order
+  const sentSeq = new WeakMap(); // node -> number of the last event that carried its value
+  let eventSeq = 0;
   let frameRequested = false;
   let headNodes = []; // the title and nodes placed by the last setHead
 
@@ -61,8 +63,16 @@
     remove_attr(id, name) {
       node(id).removeAttribute(name);
     },
-    set_prop(id, name, value) {
-      node(id)[name] = value;
+    set_prop(id, name, value, seq) {
+      const target = node(id);
+      if (name === "value" || name === "checked") {
+        // Sent before the program had seen the user's latest edit: that edit is on its way to
+        // the program, whose answer follows; an echo of older text must not overwrite it.
+        if ((seq || 0) < (sentSeq.get(target) || 0)) return;
+        // Writing an equal value would still move the caret.
+        if (target[name] === value) return;
+      }
+      target[name] = value;
     },
     set_text(id, content) {
       node(id).data = content;
@@ -96,6 +106,9 @@
     unlisten(id, type) {
       const types = listeners.get(node(id));
       if (types !== undefined) types.delete(type);
+    },
+    scroll_to_top() {
+      window.scrollTo(0, 0);
     },
     set_inner_html(id, html) {
       const target = node(id);
@@ -214,13 +227,19 @@
     const tag = target.nodeType === Node.ELEMENT_NODE ? target.localName : "";
     const hasValue = tag === "input" || tag === "textarea" || tag === "select";
     const checkable = tag === "input" && (target.type === "checkbox" || target.type === "radio");
+    const seq = ++eventSeq;
+    if (hasValue) sentSeq.set(target, seq);
+    let value = null;
+    if (checkable) value = target.checked ? "true" : "false";
+    else if (hasValue) value = String(target.value);
     post({
       kind: "event",
       type: event.type,
       target: ids.get(target),
-      value: hasValue ? String(target.value) : null,
+      value: value,
       checked: checkable ? Boolean(target.checked) : null,
       key: typeof event.key === "string" ? event.key : null,
+      seq: seq,
     });
   }
 

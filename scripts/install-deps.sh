@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config git
+  build-essential cmake pkg-config git ccache
   libgtk-3-dev libwebkit2gtk-4.1-dev libsoup-3.0-dev
   libcurl4-openssl-dev nlohmann-json3-dev libspdlog-dev libfmt-dev
   libsodium-dev libssl-dev libcpp-httplib-dev

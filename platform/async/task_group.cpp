@@ -1,12 +1,12 @@
 #include "platform/async/task_group.hpp"
 
-#include <spdlog/spdlog.h>
 
 #include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <unordered_map>
 #include <utility>
+#include "platform/log/log.hpp"
 
 namespace platform::async {
 namespace {
@@ -39,9 +39,9 @@ RootTask run_root(Task<void> task) {
   try {
     co_await std::move(task);
   } catch (const std::exception& e) {
-    spdlog::error("unhandled exception in a spawned task: {}", e.what());
+    platform::log::target("platform::async")->error("unhandled exception in a spawned task: {}", e.what());
   } catch (...) {
-    spdlog::error("unhandled exception in a spawned task");
+    platform::log::target("platform::async")->error("unhandled exception in a spawned task");
   }
 }
 

@@ -2,7 +2,6 @@
 
 #include <glib.h>
 
-#include <spdlog/spdlog.h>
 
 #include <atomic>
 #include <deque>
@@ -10,6 +9,7 @@
 #include <mutex>
 #include <new>
 #include <utility>
+#include "platform/log/log.hpp"
 
 namespace platform::async {
 namespace {
@@ -44,9 +44,9 @@ gboolean drain_posted(gpointer) {
     try {
       job();
     } catch (const std::exception& e) {
-      spdlog::error("exception escaped a job posted to the UI thread: {}", e.what());
+      platform::log::target("platform::async")->error("exception escaped a job posted to the UI thread: {}", e.what());
     } catch (...) {
-      spdlog::error("exception escaped a job posted to the UI thread");
+      platform::log::target("platform::async")->error("exception escaped a job posted to the UI thread");
     }
   }
   return G_SOURCE_REMOVE;

@@ -1,11 +1,11 @@
 #include "platform/reactive/error_boundary.hpp"
 
-#include <spdlog/spdlog.h>
 
 #include <memory>
 
 #include "platform/reactive/detail/scope.hpp"
 #include "platform/reactive/hooks.hpp"
+#include "platform/log/log.hpp"
 
 namespace platform::reactive {
 namespace {
@@ -41,7 +41,7 @@ void report_error(std::string message) {
       return;
     }
   }
-  spdlog::error("error outside any error boundary: {}", message);
+  platform::log::target("platform::reactive")->error("error outside any error boundary: {}", message);
 }
 
 }  // namespace platform::reactive

@@ -21,7 +21,10 @@ nlohmann::json to_json(const Mutation& mutation) {
         else if constexpr (std::is_same_v<M, op::Placeholder>) return json::array({"placeholder", m.id});
         else if constexpr (std::is_same_v<M, op::SetAttr>) return json::array({"set_attr", m.id, m.name, m.value});
         else if constexpr (std::is_same_v<M, op::RemoveAttr>) return json::array({"remove_attr", m.id, m.name});
-        else if constexpr (std::is_same_v<M, op::SetProp>) return json::array({"set_prop", m.id, m.name, prop_json(m.value)});
+        else if constexpr (std::is_same_v<M, op::SetProp>) {
+          if (m.seq == 0) return json::array({"set_prop", m.id, m.name, prop_json(m.value)});
+          return json::array({"set_prop", m.id, m.name, prop_json(m.value), m.seq});
+        }
         else if constexpr (std::is_same_v<M, op::SetText>) return json::array({"set_text", m.id, m.content});
         else if constexpr (std::is_same_v<M, op::Append>) return json::array({"append", m.parent, m.child});
         else if constexpr (std::is_same_v<M, op::InsertBefore>) return json::array({"insert_before", m.parent, m.child, m.before});
@@ -29,7 +32,8 @@ nlohmann::json to_json(const Mutation& mutation) {
         else if constexpr (std::is_same_v<M, op::Replace>) return json::array({"replace", m.old_id, m.new_id});
         else if constexpr (std::is_same_v<M, op::Listen>) return json::array({"listen", m.id, m.event});
         else if constexpr (std::is_same_v<M, op::Unlisten>) return json::array({"unlisten", m.id, m.event});
-        else return json::array({"set_inner_html", m.id, m.html});
+        else if constexpr (std::is_same_v<M, op::SetInnerHtml>) return json::array({"set_inner_html", m.id, m.html});
+        else return json::array({"scroll_to_top"});
       },
       mutation);
 }

@@ -26,7 +26,9 @@ struct Text { NodeId id; std::string content; bool operator==(const Text&) const
 struct Placeholder { NodeId id; bool operator==(const Placeholder&) const = default; };
 struct SetAttr { NodeId id; std::string name; std::string value; bool operator==(const SetAttr&) const = default; };
 struct RemoveAttr { NodeId id; std::string name; bool operator==(const RemoveAttr&) const = default; };
-struct SetProp { NodeId id; std::string name; PropValue value; bool operator==(const SetProp&) const = default; };
+// `seq` (for `value` and `checked`): the number of the page's last event from this node that
+// the program had seen; 0 when none.
+struct SetProp { NodeId id; std::string name; PropValue value; std::uint64_t seq = 0; bool operator==(const SetProp&) const = default; };
 struct SetText { NodeId id; std::string content; bool operator==(const SetText&) const = default; };
 struct Append { NodeId parent; NodeId child; bool operator==(const Append&) const = default; };
 struct InsertBefore { NodeId parent; NodeId child; NodeId before; bool operator==(const InsertBefore&) const = default; };
@@ -35,11 +37,13 @@ struct Replace { NodeId old_id; NodeId new_id; bool operator==(const Replace&) c
 struct Listen { NodeId id; std::string event; bool operator==(const Listen&) const = default; };
 struct Unlisten { NodeId id; std::string event; bool operator==(const Unlisten&) const = default; };
 struct SetInnerHtml { NodeId id; std::string html; bool operator==(const SetInnerHtml&) const = default; };
+// A new page was routed to: the page scrolls back to its top.
+struct ScrollToTop { bool operator==(const ScrollToTop&) const = default; };
 }  // namespace op
 
 using Mutation = std::variant<op::Create, op::Text, op::Placeholder, op::SetAttr, op::RemoveAttr,
                               op::SetProp, op::SetText, op::Append, op::InsertBefore, op::Remove,
-                              op::Replace, op::Listen, op::Unlisten, op::SetInnerHtml>;
+                              op::Replace, op::Listen, op::Unlisten, op::SetInnerHtml, op::ScrollToTop>;
 using MutationBatch = std::vector<Mutation>;
 
 // ["create", id, tag, ns], ["set_attr", id, name, value], ...

@@ -41,6 +41,10 @@ std::optional<PageMessage> parse_page_message(std::string_view json_text) {
       !read_optional(msg, "key", ev.key)) {
     return std::nullopt;
   }
+  if (auto seq = msg.find("seq"); seq != msg.end() && !seq->is_null()) {
+    if (!seq->is_number_unsigned()) return std::nullopt;
+    ev.seq = seq->get<std::uint64_t>();
+  }
   return PageMessage{std::move(ev)};
 }
 

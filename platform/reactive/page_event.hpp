@@ -1,6 +1,7 @@
 #pragma once
 // Messages from the page's script to the program (PAGE_PROTOCOL.md, "Page to program").
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,9 @@ struct PageEvent {
   std::optional<std::string> value;    // input, textarea and select elements
   std::optional<bool> checked;         // checkboxes and radio buttons
   std::optional<std::string> key;      // keyboard events
+  // The page numbers the events it sends; set_prop of `value`/`checked` names the number of the
+  // last event the program had from that node, so the page can drop an echo of older text.
+  std::optional<std::uint64_t> seq;
 };
 
 struct PageReady {};

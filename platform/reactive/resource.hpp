@@ -8,7 +8,6 @@
 // the page until no component is suspended. Later runs keep the previous value until the new
 // one replaces it.
 
-#include <spdlog/spdlog.h>
 
 #include <cstdint>
 #include <exception>
@@ -22,6 +21,7 @@
 #include "platform/async/task.hpp"
 #include "platform/async/task_group.hpp"
 #include "platform/reactive/hooks.hpp"
+#include "platform/log/log.hpp"
 
 namespace platform::reactive {
 
@@ -56,9 +56,13 @@ class LoadState final : public Refreshable {
     ObserverGuard observe(reruns_ ? this : nullptr);
     try {
       auto self = std::static_pointer_cast<LoadState>(shared_from_this());
-      runs_.spawn(drive(loader_(), self, run));
+      // The run keeps its own copy of the loader: a coroutine lambda reads its captures from
+      // the closure for as long as it runs, and later renders replace loader_.
+      Run owned{std::make_unique<const std::function<Task<T>()>>(loader_), {}};
+      owned.task = (*owned.loader)();
+      runs_.spawn(drive(std::move(owned), self, run));
     } catch (const std::exception& e) {
-      spdlog::error("a load failed to start: {}", e.what());
+      platform::log::target("platform::reactive")->error("a load failed to start: {}", e.what());
       complete(run, std::nullopt);
     }
   }
@@ -78,15 +82,23 @@ class LoadState final : public Refreshable {
   }
 
  private:
-  static Task<void> drive(Task<T> task, std::weak_ptr<LoadState> weak, std::uint64_t run) {
+  // A run's task and the closure it reads; the task (its frame) goes first.
+  struct Run {
+    std::unique_ptr<const std::function<Task<T>()>> loader;
+    Task<T> task;
+  };
+
+  static Task<void> drive(Run owned, std::weak_ptr<LoadState> weak, std::uint64_t run) {
     std::optional<T> result;
     try {
-      result.emplace(co_await std::move(task));
+      result.emplace(co_await std::move(owned.task));
     } catch (const std::exception& e) {
-      spdlog::error("a load failed: {}", e.what());
+      platform::log::target("platform::reactive")->error("a load failed: {}", e.what());
     } catch (...) {
-      spdlog::error("a load failed");
+      platform::log::target("platform::reactive")->error("a load failed");
     }
+    owned.task = Task<T>();
+    owned.loader.reset();
     if (auto self = weak.lock()) self->complete(run, std::move(result));
   }
 

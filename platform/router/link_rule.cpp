@@ -1,8 +1,8 @@
 #include "platform/router/link_rule.hpp"
 
-#include <spdlog/spdlog.h>
 
 #include <cctype>
+#include "platform/log/log.hpp"
 
 namespace platform::router {
 namespace {
@@ -47,7 +47,7 @@ void follow_link(const std::string& target, const Navigator& navigator, const Li
       if (hooks.open_external) hooks.open_external(target);
       break;
     case LinkAction::Ignore:
-      if (!target.empty() && target.front() != '#') spdlog::warn("link target ignored: {}", target);
+      if (!target.empty() && target.front() != '#') platform::log::target("platform::router")->warn("link target ignored: {}", target);
       break;
   }
 }

@@ -10,6 +10,7 @@
 #include "platform/reactive/runtime.hpp"
 #include "platform/shell/environment.hpp"
 #include "platform/shell/webview_renderer.hpp"
+#include "platform/log/log.hpp"
 
 namespace platform::shell {
 
@@ -27,7 +28,7 @@ int launch(platform::reactive::Element root, LaunchOptions options) {
   runtime.mount(std::move(root));
 
   window.on_message([&runtime](std::string_view message) {
-    if (!runtime.deliver_message(message)) spdlog::debug("ignoring a malformed page message");
+    if (!runtime.deliver_message(message)) platform::log::target("platform::shell")->debug("ignoring a malformed page message");
   });
   window.on_closed([&runtime] {
     runtime.unmount();

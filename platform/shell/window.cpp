@@ -5,12 +5,12 @@
 #include <webkit2/webkit2.h>
 
 #include <nlohmann/json.hpp>
-#include <spdlog/spdlog.h>
 
 #include "platform/shell/asset_folder.hpp"
 #include "platform/shell/asset_server.hpp"
 #include "platform/shell/menu_bar.hpp"
 #include "platform/shell/page_template.hpp"
+#include "platform/log/log.hpp"
 
 namespace platform::shell {
 
@@ -128,11 +128,11 @@ void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationR
   auto* state = static_cast<WindowState*>(data);
   if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
   if (state->reloads_after_crash >= 3) {
-    spdlog::error("the page stopped again; not loading it any more");
+    platform::log::target("platform::shell")->error("the page stopped again; not loading it any more");
     return;
   }
   ++state->reloads_after_crash;
-  spdlog::warn("the page stopped ({}); loading it again",
+  platform::log::target("platform::shell")->warn("the page stopped ({}); loading it again",
                reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "out of memory");
   state->page_requested = false;
   webkit_web_view_load_uri(view, std::string(kPageUri).c_str());
@@ -186,7 +186,7 @@ void on_evaluated(GObject* object, GAsyncResult* result, gpointer) {
   if (value != nullptr) g_object_unref(value);
   if (error != nullptr) {
     if (!g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
-      spdlog::debug("script in page failed: {}", error->message);
+      platform::log::target("platform::shell")->debug("script in page failed: {}", error->message);
     }
     g_error_free(error);
   }

@@ -22,6 +22,9 @@ void TestDom::reload() {
   nodes_.emplace(kRootNode, std::move(root));
   head_ = {};
   root_attrs_.clear();
+  sent_seq_.clear();
+  held_.clear();
+  holding_ = false;
 }
 
 void TestDom::violation(const std::string& message) const {
@@ -57,6 +60,23 @@ void TestDom::erase_subtree(NodeId id) {
 }
 
 void TestDom::apply(const reactive::MutationBatch& batch) {
+  if (holding_) {
+    held_.push_back(batch);
+    return;
+  }
+  apply_now(batch);
+}
+
+void TestDom::release_batches(std::size_t count) {
+  while (count-- > 0 && !held_.empty()) {
+    auto batch = std::move(held_.front());
+    held_.erase(held_.begin());
+    apply_now(batch);
+  }
+  if (held_.empty()) holding_ = false;
+}
+
+void TestDom::apply_now(const reactive::MutationBatch& batch) {
   batches_.push_back(batch);
   std::set<NodeId> created;
   auto create = [&](NodeId id, Node n) {
@@ -93,11 +113,29 @@ void TestDom::apply(const reactive::MutationBatch& batch) {
             auto it = std::find_if(n.attrs.begin(), n.attrs.end(), [&](const auto& a) { return a.first == o.name; });
             if (it != n.attrs.end()) it->second = o.value;
             else n.attrs.emplace_back(o.name, o.value);
+            if (o.name == "selected" && n.tag == "option" && !n.selectedness_dirty) {
+              set_selectedness(o.id, true, false);
+            }
           } else if constexpr (std::is_same_v<O, op::RemoveAttr>) {
             Node& n = must(o.id, "remove_attr");
             std::erase_if(n.attrs, [&](const auto& a) { return a.first == o.name; });
+            if (o.name == "selected" && n.tag == "option" && !n.selectedness_dirty) {
+              set_selectedness(o.id, false, false);
+            }
           } else if constexpr (std::is_same_v<O, op::SetProp>) {
-            must(o.id, "set_prop").props[o.name] = o.value;
+            Node& n = must(o.id, "set_prop");
+            // The echo of text older than what the user has typed since is dropped.
+            if ((o.name == "value" || o.name == "checked") && sent_seq_.count(o.id) != 0 &&
+                o.seq < sent_seq_.at(o.id)) {
+              return;
+            }
+            if (n.tag == "select" && o.name == "value") {
+              if (std::holds_alternative<std::string>(o.value)) set_select_value(o.id, std::get<std::string>(o.value));
+            } else if (n.tag == "option" && o.name == "selected") {
+              if (std::holds_alternative<bool>(o.value)) set_selectedness(o.id, std::get<bool>(o.value), true);
+            } else {
+              n.props[o.name] = o.value;
+            }
           } else if constexpr (std::is_same_v<O, op::SetText>) {
             Node& n = must(o.id, "set_text");
             if (n.kind != Node::Kind::Text) violation("set_text on a node that is not text");
@@ -109,6 +147,7 @@ void TestDom::apply(const reactive::MutationBatch& batch) {
             detach(o.child);
             nodes_.at(o.parent).children.push_back(o.child);
             nodes_.at(o.child).parent = o.parent;
+            after_tree_change(o.parent, o.child);
           } else if constexpr (std::is_same_v<O, op::InsertBefore>) {
             must(o.parent, "insert_before");
             must(o.child, "insert_before");
@@ -123,11 +162,14 @@ void TestDom::apply(const reactive::MutationBatch& batch) {
             }
             siblings.insert(at, o.child);
             nodes_.at(o.child).parent = o.parent;
+            after_tree_change(o.parent, o.child);
           } else if constexpr (std::is_same_v<O, op::Remove>) {
             if (o.id == kRootNode) violation("the root cannot be removed");
             must(o.id, "remove");
+            const auto parent = nodes_.at(o.id).parent;
             detach(o.id);
             erase_subtree(o.id);
+            if (parent) after_tree_change(*parent, std::nullopt);
           } else if constexpr (std::is_same_v<O, op::Replace>) {
             Node& old_node = must(o.old_id, "replace");
             must(o.new_id, "replace");
@@ -140,6 +182,7 @@ void TestDom::apply(const reactive::MutationBatch& batch) {
             nodes_.at(o.new_id).parent = parent;
             nodes_.at(o.old_id).parent.reset();
             erase_subtree(o.old_id);
+            after_tree_change(parent, o.new_id);
           } else if constexpr (std::is_same_v<O, op::Listen>) {
             must(o.id, "listen").listening.insert(o.event);
           } else if constexpr (std::is_same_v<O, op::Unlisten>) {
@@ -152,6 +195,8 @@ void TestDom::apply(const reactive::MutationBatch& batch) {
               erase_subtree(c);
             }
             n.inner_html = o.html;
+          } else if constexpr (std::is_same_v<O, op::ScrollToTop>) {
+            ++scrolls_to_top_;
           }
         },
         m);
@@ -214,9 +259,16 @@ std::string TestDom::current_path() const { return runtime_ ? runtime_->location
 
 // ---- queries ----
 
+bool TestDom::hidden(NodeId id) const {
+  const auto& attrs = nodes_.at(id).attrs;
+  return std::any_of(attrs.begin(), attrs.end(), [](const auto& a) { return a.first == "hidden"; });
+}
+
+// What a user can see: hidden subtrees (the content while suspended) are left out.
 void TestDom::collect(NodeId from, std::vector<NodeId>& out) const {
+  if (hidden(from)) return;
   for (auto c : nodes_.at(from).children) {
-    if (nodes_.at(c).kind != Node::Kind::Element) continue;
+    if (nodes_.at(c).kind != Node::Kind::Element || hidden(c)) continue;
     out.push_back(c);
     collect(c, out);
   }
@@ -314,80 +366,6 @@ std::string TestDom::html() const {
   return out;
 }
 
-// ---- events ----
-
-void TestDom::dispatch(NodeId target, std::string type) {
-  if (runtime_ == nullptr) throw std::logic_error("TestDom is not connected to a runtime");
-  NodeRef ref(*this, target);
-  reactive::PageEvent ev;
-  ev.type = std::move(type);
-  ev.target = target;
-  const std::string& tag = ref.tag();
-  if (tag == "input" || tag == "textarea" || tag == "select") ev.value = ref.value();
-  const auto kind = ref.attr("type");
-  if (tag == "input" && kind && (*kind == "checkbox" || *kind == "radio")) ev.checked = ref.checked();
-  runtime_->deliver_event(ev);
-}
-
-void TestDom::click(std::string_view selector) {
-  const NodeId target = get(selector).id();
-  Node& n = nodes_.at(target);
-  auto kind = NodeRef(*this, target).attr("type");
-  const bool toggle = n.tag == "input" && kind && (*kind == "checkbox" || *kind == "radio");
-  if (toggle) {
-    const bool now = *kind == "radio" ? true : !NodeRef(*this, target).checked();
-    n.props["checked"] = now;
-  }
-  dispatch(target, "click");
-  if (toggle) {
-    if (nodes_.count(target) != 0) dispatch(target, "input");
-    if (nodes_.count(target) != 0) dispatch(target, "change");
-    return;
-  }
-  // A submit button submits its form.
-  const bool submits = (n.tag == "button" && (!kind || *kind == "submit")) ||
-                       (n.tag == "input" && kind && *kind == "submit");
-  if (!submits || nodes_.count(target) == 0) return;
-  for (std::optional<NodeId> p = nodes_.at(target).parent; p; p = nodes_.at(*p).parent) {
-    if (nodes_.at(*p).tag == "form") {
-      dispatch(*p, "submit");
-      return;
-    }
-  }
-}
-
-void TestDom::input(std::string_view selector, std::string text) {
-  const NodeId target = get(selector).id();
-  nodes_.at(target).props["value"] = std::move(text);
-  dispatch(target, "input");
-}
-
-void TestDom::change(std::string_view selector, std::string text) {
-  const NodeId target = get(selector).id();
-  nodes_.at(target).props["value"] = std::move(text);
-  dispatch(target, "change");
-}
-
-void TestDom::set_checked(std::string_view selector, bool on) {
-  const NodeId target = get(selector).id();
-  nodes_.at(target).props["checked"] = on;
-  dispatch(target, "input");
-  if (nodes_.count(target) != 0) dispatch(target, "change");
-}
-
-void TestDom::submit(std::string_view selector) { dispatch(get(selector).id(), "submit"); }
-
-void TestDom::key_down(std::string_view selector, std::string key) {
-  if (runtime_ == nullptr) throw std::logic_error("TestDom is not connected to a runtime");
-  reactive::PageEvent ev;
-  ev.type = "keydown";
-  ev.target = get(selector).id();
-  ev.key = std::move(key);
-  runtime_->deliver_event(ev);
-}
-
-void TestDom::fire(std::string_view selector, std::string type) { dispatch(get(selector).id(), std::move(type)); }
-
 // ---- NodeRef ----
 
 const std::string& NodeRef::tag() const { return dom_->node(id_).tag; }
@@ -424,6 +402,7 @@ std::optional<PropValue> NodeRef::prop(std::string_view name) const {
 }
 
 std::string NodeRef::value() const {
+  if (tag() == "select") return dom_->select_value(id_);
   if (auto p = prop("value"); p && std::holds_alternative<std::string>(*p)) return std::get<std::string>(*p);
   return attr("value").value_or(std::string());
 }

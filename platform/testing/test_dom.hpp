@@ -9,8 +9,14 @@
 //
 // A batch that breaks the page protocol (unknown id, id reused, node left unattached) aborts
 // the test with a message: the diff must never produce one.
+//
+// It fails where the page fails: a hidden subtree (the content while suspended) is not found
+// by queries; a click on a disabled control does nothing; a form with an empty required field
+// or a value its input's type refuses is not submitted; a select shows the option its value
+// and its options give, as the page's does; a checkbox's events carry "true" or "false".
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -89,14 +95,17 @@ class TestDom : public reactive::Renderer {
 
   // ---- events (each throws when nothing matches) ----
   // A click; on a checkbox it toggles it first (click, input, change), on a radio it checks
-  // it; on a submit button inside a form the form's submit follows.
+  // it; on a submit button inside a form the form's submit follows if the form is valid.
+  // A click on a disabled control does nothing.
   void click(std::string_view selector);
-  // Types `text` as the input's new value: an input event.
+  // Types `text` as the input's new value: an input event. Throws for a disabled control.
   void input(std::string_view selector, std::string text);
-  // Sets the value and fires change (selects, or an input left after typing).
+  // Sets the value and fires change (an input left after typing); on a select it picks the
+  // option of that value (input and change; throws when no option has it).
   void change(std::string_view selector, std::string text);
   // Sets a checkbox's or radio's state: input and change events.
   void set_checked(std::string_view selector, bool on);
+  // Submits a form as pressing Enter in it does: nothing when the form is not valid.
   void submit(std::string_view selector);
   void key_down(std::string_view selector, std::string key);
   void fire(std::string_view selector, std::string type);
@@ -111,6 +120,22 @@ class TestDom : public reactive::Renderer {
   std::optional<std::string> root_attribute(const std::string& name) const;
   // The path the router shows.
   std::string current_path() const;
+
+  // Whether the form (or the form around the element) would be submitted by the page: every
+  // enabled required field filled, every typed field (email, url, number) readable.
+  bool form_valid(std::string_view selector) const;
+  // A control (or the control around the element) that the page would not let be used.
+  bool disabled(std::string_view selector) const;
+
+  // ---- the page's own pace ----
+  // Batches wait (as the page's next animation frame) until released; events fired meanwhile
+  // meet the page as it is, as typing does in the window.
+  void hold_batches() { holding_ = true; }
+  // Applies the first `count` batches waiting (all by default) and stops holding when none wait.
+  void release_batches(std::size_t count = static_cast<std::size_t>(-1));
+  std::size_t held_batches() const noexcept { return held_.size(); }
+  // How often a new page sent the page back to its top.
+  std::size_t scrolls_to_top() const noexcept { return scrolls_to_top_; }
 
   // ---- what was received ----
   const std::vector<reactive::MutationBatch>& batches() const noexcept { return batches_; }
@@ -129,6 +154,9 @@ class TestDom : public reactive::Renderer {
     std::vector<NodeId> children;
     std::optional<NodeId> parent;
     std::set<std::string> listening;
+    // An option's selectedness, and whether the program set it (then attributes no longer do).
+    bool selectedness = false;
+    bool selectedness_dirty = false;
   };
   const Node& node(NodeId id) const;
 
@@ -141,13 +169,33 @@ class TestDom : public reactive::Renderer {
   void collect(NodeId from, std::vector<NodeId>& out) const;
   bool matches(NodeId id, const std::vector<SimpleSelector>& chain, std::size_t index) const;
   void dispatch(NodeId target, std::string type);
+  void apply_now(const reactive::MutationBatch& batch);
+  bool hidden(NodeId id) const;
 
+  // Forms (test_dom_forms.cpp).
+  std::optional<NodeId> enclosing(NodeId id, std::string_view tag) const;
+  bool disabled_control(NodeId id) const;
+  bool field_valid(NodeId id) const;
+  bool form_valid_at(NodeId form) const;
+  void submit_form(NodeId form, bool validate);
+  std::vector<NodeId> options_of(NodeId select) const;
+  std::string option_value(NodeId option) const;
+  std::string select_value(NodeId select) const;
+  void set_select_value(NodeId select, const std::string& value);
+  void set_selectedness(NodeId option, bool on, bool by_program);
+  void reset_select(NodeId select, std::optional<NodeId> inserted);
+  void after_tree_change(NodeId parent, std::optional<NodeId> inserted);
   std::unordered_map<NodeId, Node> nodes_;
   std::vector<reactive::MutationBatch> batches_;
   reactive::HeadState head_;
   std::size_t head_updates_ = 0;
   std::map<std::string, std::string> root_attrs_;
   reactive::Runtime* runtime_ = nullptr;
+  bool holding_ = false;
+  std::vector<reactive::MutationBatch> held_;
+  std::size_t scrolls_to_top_ = 0;
+  std::uint64_t event_seq_ = 0;
+  std::unordered_map<NodeId, std::uint64_t> sent_seq_;  // last value-carrying event per node
 };
 
 }  // namespace platform::testing

@@ -153,15 +153,16 @@ TEST_F(ShellWindow, DelegatesEventsAndNeverFollowsLinksOrSubmitsForms) {
       document.querySelector('i').click();
       return null;)");
 
+  // Events are numbered; a checkbox's value is its state as "true" or "false".
   const json expected = json::parse(R"([
-      {"kind":"event","type":"click","target":3,"value":null,"checked":null,"key":null},
-      {"kind":"event","type":"focus","target":5,"value":"","checked":null,"key":null},
-      {"kind":"event","type":"input","target":5,"value":"abc","checked":null,"key":null},
-      {"kind":"event","type":"keydown","target":5,"value":"abc","checked":null,"key":"Enter"},
-      {"kind":"event","type":"change","target":6,"value":"on","checked":true,"key":null},
-      {"kind":"event","type":"submit","target":7,"value":null,"checked":null,"key":null},
-      {"kind":"event","type":"click","target":9,"value":null,"checked":null,"key":null},
-      {"kind":"event","type":"click","target":10,"value":null,"checked":null,"key":null}])");
+      {"kind":"event","type":"click","target":3,"value":null,"checked":null,"key":null,"seq":1},
+      {"kind":"event","type":"focus","target":5,"value":"","checked":null,"key":null,"seq":2},
+      {"kind":"event","type":"input","target":5,"value":"abc","checked":null,"key":null,"seq":3},
+      {"kind":"event","type":"keydown","target":5,"value":"abc","checked":null,"key":"Enter","seq":4},
+      {"kind":"event","type":"change","target":6,"value":"true","checked":true,"key":null,"seq":5},
+      {"kind":"event","type":"submit","target":7,"value":null,"checked":null,"key":null,"seq":6},
+      {"kind":"event","type":"click","target":9,"value":null,"checked":null,"key":null,"seq":7},
+      {"kind":"event","type":"click","target":10,"value":null,"checked":null,"key":null,"seq":8}])");
   EXPECT_EQ(page_events(expected.size()), expected);
   EXPECT_EQ(window_->request({{"op", "messages"}}).at(0), json::parse(R"({"kind":"ready"})"));
 
@@ -171,6 +172,31 @@ TEST_F(ShellWindow, DelegatesEventsAndNeverFollowsLinksOrSubmitsForms) {
             json::parse(R"(["span:true", "input:false", "button:false", "form:true", "a:true", "i:false"])"));
   window_->settle();
   EXPECT_EQ(window_->eval("return [window.marker, location.href];"), json::parse(R"([42, "quilora://app/"])"));
+}
+
+TEST_F(ShellWindow, DropsAnEchoOfTextOlderThanTheLatestEditAndScrollsToTopWhenTold) {
+  apply(json::parse(R"([["create",1,"input",""],["append",0,1],["listen",1,"input"],
+                        ["create",2,"div",""],["set_attr",2,"style","height: 5000px"],["append",0,2]])"));
+  window_->eval(R"(const field = document.querySelector('input');
+                   field.value = 'ab';
+                   field.dispatchEvent(new Event('input', {bubbles: true}));
+                   return null;)");
+  const auto events = page_events(1);
+  ASSERT_EQ(events.size(), 1u);
+  const auto seq = events[0].at("seq").get<std::uint64_t>();
+  const auto field_value = [&] { return window_->eval("return document.querySelector('input').value;"); };
+
+  apply(json::array({json::array({"set_prop", 1, "value", "a", seq - 1})}));  // before that edit
+  EXPECT_EQ(field_value(), "ab");
+  apply(json::array({json::array({"set_prop", 1, "value", "a"})}));  // nor without a number
+  EXPECT_EQ(field_value(), "ab");
+  apply(json::array({json::array({"set_prop", 1, "value", "AB", seq})}));  // the answer to it
+  EXPECT_EQ(field_value(), "AB");
+
+  window_->eval("window.scrollTo(0, 1200); return null;");
+  ASSERT_TRUE(window_->wait_until("window.scrollY > 0"));
+  apply(json::parse(R"([["scroll_to_top"]])"));
+  EXPECT_TRUE(window_->wait_until("window.scrollY === 0"));
 }
 
 TEST_F(ShellWindow, EditMenuRunsEditingCommandsOnThePage) {

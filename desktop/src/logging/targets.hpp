@@ -7,7 +7,7 @@ namespace quilora::logging {
 
 // The HTTP client's connection layer (pool and connector). Always held at warn, whatever the
 // environment asks for. Code under platform/ cannot include this header; it logs under the same
-// text through `spdlog::default_logger()->clone("platform::http::connection")`.
+// text through `platform::log::target("platform::http::connection")` (platform/log).
 inline constexpr std::string_view kHttpConnectionTarget = "platform::http::connection";
 
 // The target of spdlog's default logger once logging is installed.

@@ -1,8 +1,8 @@
 #include "frontend/src/error_boundary/app_error_boundary.hpp"
 
-#include <spdlog/spdlog.h>
 
 #include "platform/reactive/error_boundary.hpp"
+#include "platform/log/log.hpp"
 
 namespace quilora::error_boundary {
 
@@ -12,7 +12,7 @@ namespace {
 
 Element ErrorCard(const BoundaryError& error) {
   // The card itself stays silent about the cause; the log keeps it for whoever investigates.
-  spdlog::warn("page area failed to render: {}", error.message());
+  platform::log::target("quilora::error_boundary")->warn("page area failed to render: {}", error.message());
   // The click clears the error; the link's own default (the in-window link rule) then shows "/".
   return div({cls("error-boundary"), role("alert")},
              div({cls("error-boundary-card")},

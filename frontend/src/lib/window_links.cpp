@@ -1,8 +1,8 @@
 #include "frontend/src/lib/window_links.hpp"
 
-#include <spdlog/spdlog.h>
 
 #include "platform/shell/window.hpp"
+#include "platform/log/log.hpp"
 #include "site_settings.hpp"
 
 namespace quilora::app {
@@ -11,7 +11,7 @@ namespace {
 
 void open_or_log(const std::string& url) {
   if (auto opened = platform::shell::open_in_browser(url); !opened) {
-    spdlog::warn("could not open {} in the browser: {}", url, opened.error());
+    platform::log::target("quilora::lib")->warn("could not open {} in the browser: {}", url, opened.error());
   }
 }
 

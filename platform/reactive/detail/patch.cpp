@@ -1,13 +1,13 @@
 // The diff: turns a new element tree into changes of the mounted tree and, while the
 // content is in the page, into mutations.
 
-#include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <exception>
 #include <unordered_map>
 
 #include "platform/reactive/detail/runtime_core.hpp"
+#include "platform/log/log.hpp"
 
 namespace platform::reactive::detail {
 namespace {
@@ -33,6 +33,13 @@ bool compatible(const VNode& v, const Element& e) {
   }
   return true;
 }
+
+// A select takes its value only from options that exist: its value goes after its children.
+bool late_prop(const VNode& v, const std::string& name) {
+  return name == "value" && v.tag == "select" && v.ns.empty();
+}
+
+bool live_prop(const std::string& name) { return name == "value" || name == "checked"; }
 
 // Indices (into `seq`) of one longest strictly increasing subsequence, ignoring -1 entries.
 std::vector<char> longest_increasing(const std::vector<int>& seq) {
@@ -72,12 +79,57 @@ void RuntimeCore::emit_node(VNode& v) {
       if (allocate(v) == 0) break;
       emit(op::Create{v.id, v.tag, v.ns});
       for (const auto& [n, val] : v.attrs) emit(op::SetAttr{v.id, n, val});
-      for (const auto& [n, val] : v.props) emit(op::SetProp{v.id, n, val});
+      for (const auto& [n, val] : v.props) {
+        if (!late_prop(v, n)) emit_live_prop(v, n, val);
+      }
       for (const auto& l : v.listeners) emit(op::Listen{v.id, l.first});
       if (v.inner_html) emit(op::SetInnerHtml{v.id, *v.inner_html});
       break;
     default:
       break;
+  }
+}
+
+void RuntimeCore::emit_late_props(VNode& v) {
+  if (v.id == 0) return;
+  for (const auto& [n, val] : v.props) {
+    if (late_prop(v, n)) emit_live_prop(v, n, val);
+  }
+}
+
+// Sends a property; for live state (value, checked) the page is told which of its events the
+// program had seen, and the program notes what the page now holds.
+void RuntimeCore::emit_live_prop(VNode& v, const std::string& name, const PropValue& value) {
+  if (!live_prop(name)) {
+    emit(op::SetProp{v.id, name, value});
+    return;
+  }
+  emit(op::SetProp{v.id, name, value, v.page_seq});
+  if (name == "value" && std::holds_alternative<std::string>(value)) {
+    v.page_value = std::get<std::string>(value);
+  } else if (name == "checked" && std::holds_alternative<bool>(value)) {
+    v.page_checked = std::get<bool>(value);
+  }
+}
+
+// Whether a declared property must be sent: live state is compared with what the page holds,
+// anything else with the last declaration.
+bool RuntimeCore::live_prop_differs(const VNode& v, const std::string& name,
+                                    const PropValue& value, const PropValue* previous) const {
+  if (name == "value" && v.page_value) return value != PropValue(*v.page_value);
+  if (name == "checked" && v.page_checked) return value != PropValue(*v.page_checked);
+  return previous == nullptr || *previous != value;
+}
+
+void RuntimeCore::check_live_props() {
+  auto ids = std::exchange(live_checks_, {});
+  for (auto id : ids) {
+    auto it = nodes_.find(id);
+    if (it == nodes_.end()) continue;
+    VNode& v = *it->second;
+    for (const auto& [n, val] : v.props) {
+      if (live_prop(n) && live_prop_differs(v, n, val, &val)) emit_live_prop(v, n, val);
+    }
   }
 }
 
@@ -112,6 +164,7 @@ std::unique_ptr<VNode> RuntimeCore::create(Element&& element, VNode* parent, Sco
           v->children.push_back(std::move(c));
         }
       }
+      emit_late_props(*v);
       break;
     }
     case VNode::Kind::Fragment: {
@@ -139,6 +192,7 @@ void RuntimeCore::materialize(VNode& v) {
         materialize(*c);
         insert_top(v.id, *c, std::nullopt);
       }
+      emit_late_props(v);
       break;
     case VNode::Kind::Fragment:
       for (auto& c : v.children) materialize(*c);
@@ -271,7 +325,7 @@ void RuntimeCore::report_render_error(Scope& s, const std::string& message) {
       return;
     }
   }
-  spdlog::error("render failed outside any error boundary: {}", message);
+  platform::log::target("platform::reactive")->error("render failed outside any error boundary: {}", message);
 }
 
 void RuntimeCore::render_scope_first(Scope& s) {
@@ -352,10 +406,14 @@ void RuntimeCore::patch_element(VNode& v, ElementData&& d) {
     if (now == d.attrs.end() && id != 0) emit(op::RemoveAttr{id, name});
   }
   v.attrs = std::move(d.attrs);
-  // Properties: set when the declared value changes.
+  // Properties: set when the declared value changes, or (live state) differs from the page's.
+  bool late_changed = false;
   for (auto& [name, value] : d.props) {
     auto old = std::find_if(v.props.begin(), v.props.end(), [&](const auto& p) { return p.first == name; });
-    if ((old == v.props.end() || old->second != value) && id != 0) emit(op::SetProp{id, name, value});
+    const PropValue* previous = old == v.props.end() ? nullptr : &old->second;
+    if (id == 0 || !live_prop_differs(v, name, value, previous)) continue;
+    if (late_prop(v, name)) late_changed = true;
+    else emit_live_prop(v, name, value);
   }
   v.props = std::move(d.props);
   // Listeners: handlers are replaced every render; the page hears only of new or gone types.
@@ -382,7 +440,10 @@ void RuntimeCore::patch_element(VNode& v, ElementData&& d) {
     }
     if (v.inner_html) return;
   }
+  const std::size_t before = batch_.size();
   patch_children(v, std::move(d.children), DomPos{id, std::nullopt});
+  // Options rebuilt or changed: the select's value is set again after them.
+  if (late_changed || batch_.size() != before) emit_late_props(v);
 }
 
 void RuntimeCore::patch_children(VNode& host, std::vector<Element>&& news, DomPos pos) {

@@ -1,12 +1,12 @@
 #include "platform/reactive/detail/runtime_core.hpp"
 
-#include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <exception>
 
 #include "platform/async/ui_loop.hpp"
 #include "platform/reactive/error_boundary.hpp"
+#include "platform/log/log.hpp"
 
 namespace platform::reactive::detail {
 namespace {
@@ -39,9 +39,9 @@ void EffectBase::run() {
   try {
     if (fn) fn();
   } catch (const std::exception& e) {
-    spdlog::error("effect failed: {}", e.what());
+    platform::log::target("platform::reactive")->error("effect failed: {}", e.what());
   } catch (...) {
-    spdlog::error("effect failed");
+    platform::log::target("platform::reactive")->error("effect failed");
   }
 }
 
@@ -55,6 +55,7 @@ void RuntimeCore::unmount() {
   root.reset();
   nodes_.clear();
   pending_root_.reset();
+  placed_ = false;
 }
 
 void RuntimeCore::mount(Element root) {
@@ -64,11 +65,12 @@ void RuntimeCore::mount(Element root) {
 }
 
 void RuntimeCore::page_ready() {
-  if (ready_ && shown_) {
+  if (ready_ && placed_) {
     // The page was loaded anew: it holds none of our nodes and none of the head.
     if (root_) forget(*root_);
-    shown_ = false;
+    placed_ = false;
   }
+  visible_ = true;
   last_head_.reset();
   head_dirty_ = true;
   ready_ = true;
@@ -123,8 +125,14 @@ void RuntimeCore::follow_link(const std::string& target) {
   try {
     handler(target);
   } catch (const std::exception& e) {
-    spdlog::error("link handler failed: {}", e.what());
+    platform::log::target("platform::reactive")->error("link handler failed: {}", e.what());
   }
+}
+
+void RuntimeCore::set_location(std::string path) {
+  if (path == location_) return;
+  if (!location_.empty()) scroll_to_top_ = true;
+  location_ = std::move(path);
 }
 
 void RuntimeCore::set_root_attribute(const std::string& name,
@@ -132,7 +140,7 @@ void RuntimeCore::set_root_attribute(const std::string& name,
   try {
     renderer_.set_root_attribute(name, value);
   } catch (const std::exception& e) {
-    spdlog::error("the renderer failed: {}", e.what());
+    platform::log::target("platform::reactive")->error("the renderer failed: {}", e.what());
   }
 }
 
@@ -141,12 +149,13 @@ void RuntimeCore::run_pass() {
   if (!ready_) return;
   ++passes_;
   in_pass_ = true;
-  emit_ = shown_;
+  emit_ = true;
   batch_.clear();
   try {
+    if (root_ && !placed_) place_content();
     for (int round = 0;; ++round) {
       if (round == kMaxRoundsPerPass) {
-        spdlog::error("render pass stopped after {} rounds: a render keeps writing what it reads",
+        platform::log::target("platform::reactive")->error("render pass stopped after {} rounds: a render keeps writing what it reads",
                       kMaxRoundsPerPass);
         break;
       }
@@ -158,19 +167,20 @@ void RuntimeCore::run_pass() {
         root_ = create(std::move(*pending_root_), nullptr, nullptr);
         pending_root_.reset();
         insert_top(kRootNode, *root_, std::nullopt);
+        placed_ = true;
       }
       render_dirty_scopes();
       if (dirty_.empty() && refresh_.empty()) break;
     }
   } catch (const std::exception& e) {
-    spdlog::error("render pass failed: {}", e.what());
+    platform::log::target("platform::reactive")->error("render pass failed: {}", e.what());
   }
   in_pass_ = false;
-
-  if (root_) {
-    const bool suspended = suspended_scopes_ > 0;
-    if (shown_ && suspended) hide_content();
-    else if (!shown_ && !suspended) show_content();
+  check_live_props();
+  if (root_) apply_suspense();
+  if (scroll_to_top_) {
+    emit(op::ScrollToTop{});
+    scroll_to_top_ = false;
   }
   emit_ = false;
   // The renderer's failures must not unwind into the event loop.
@@ -181,9 +191,9 @@ void RuntimeCore::run_pass() {
     }
     send_head();
   } catch (const std::exception& e) {
-    spdlog::error("the renderer failed: {}", e.what());
+    platform::log::target("platform::reactive")->error("the renderer failed: {}", e.what());
   }
-  if (shown_) run_effects();
+  if (first_shown_) run_effects();
   // Work queued while the pass ran (a write in an effect, a round limit) gets its own pass.
   if (!dirty_.empty() || !refresh_.empty()) schedule();
 }
@@ -217,20 +227,26 @@ void RuntimeCore::render_dirty_scopes() {
   }
 }
 
-void RuntimeCore::show_content() {
-  emit_ = true;
+// The page was loaded anew: every node is sent again.
+void RuntimeCore::place_content() {
   materialize(*root_);
   insert_top(kRootNode, *root_, std::nullopt);
-  shown_ = true;
+  placed_ = true;
 }
 
-void RuntimeCore::hide_content() {
-  emit_ = true;
-  std::vector<NodeId> tops;
-  top_nodes(*root_, tops);
-  for (auto id : tops) emit(op::Remove{id});
-  forget(*root_);
-  shown_ = false;
+// While anything is suspended the content stays in the page, hidden, so that what the page
+// alone holds (typed text, focus, caret) survives; it shows again in the same batch that
+// brings the last load's outcome.
+void RuntimeCore::apply_suspense() {
+  const bool suspended = suspended_scopes_ > 0;
+  if (suspended && visible_) {
+    batch_.insert(batch_.begin(), op::SetAttr{kRootNode, "hidden", ""});
+    visible_ = false;
+  } else if (!suspended && !visible_) {
+    emit(op::RemoveAttr{kRootNode, "hidden"});
+    visible_ = true;
+  }
+  if (visible_) first_shown_ = true;
 }
 
 void RuntimeCore::collect_head(const VNode& node, HeadState& out) const {
@@ -274,6 +290,16 @@ void RuntimeCore::run_effects() {
 bool RuntimeCore::deliver_event(const PageEvent& page_event) {
   auto it = nodes_.find(page_event.target);
   if (it == nodes_.end()) return false;
+  VNode& target = *it->second;
+  if (target.kind == VNode::Kind::Element) {
+    if (page_event.checked) target.page_checked = page_event.checked;
+    else if (page_event.value) target.page_value = page_event.value;
+    if (page_event.seq) target.page_seq = *page_event.seq;
+    if (page_event.checked || page_event.value) {
+      live_checks_.push_back(target.id);
+      schedule();
+    }
+  }
   Event event(page_event.type, page_event.target, page_event.value, page_event.checked,
               page_event.key);
   // Handlers run between passes, so the tree stays put while the event bubbles.
@@ -287,9 +313,9 @@ bool RuntimeCore::deliver_event(const PageEvent& page_event) {
       try {
         handler(event);
       } catch (const std::exception& e) {
-        spdlog::error("event handler for '{}' failed: {}", type, e.what());
+        platform::log::target("platform::reactive")->error("event handler for '{}' failed: {}", type, e.what());
       } catch (...) {
-        spdlog::error("event handler for '{}' failed", type);
+        platform::log::target("platform::reactive")->error("event handler for '{}' failed", type);
       }
     }
   }

@@ -71,7 +71,8 @@ class RuntimeCore : public std::enable_shared_from_this<RuntimeCore> {
   // Hands the target to that handler, as a click on an anchor with this href does.
   void follow_link(const std::string& target);
 
-  void set_location(std::string path) { location_ = std::move(path); }
+  // A path other than the last one sends the page back to its top.
+  void set_location(std::string path);
   const std::string& location() const noexcept { return location_; }
   void set_root_attribute(const std::string& name, const std::optional<std::string>& value);
 
@@ -79,14 +80,15 @@ class RuntimeCore : public std::enable_shared_from_this<RuntimeCore> {
 
   // Statistics for tests and benchmarks.
   std::uint64_t passes() const noexcept { return passes_; }
-  bool content_shown() const noexcept { return shown_; }
+  // The content is in the page and not hidden by a suspension.
+  bool content_shown() const noexcept { return root_ != nullptr && placed_ && visible_; }
 
  private:
   friend class Patcher;
   void run_pass();
   void render_dirty_scopes();
-  void show_content();
-  void hide_content();
+  void place_content();
+  void apply_suspense();
   void send_head();
   void run_effects();
   void collect_head(const VNode& node, HeadState& out) const;
@@ -103,6 +105,11 @@ class RuntimeCore : public std::enable_shared_from_this<RuntimeCore> {
   }
   std::unique_ptr<VNode> create(Element&& element, VNode* parent, Scope* owner);
   void emit_node(VNode& node);
+  void emit_late_props(VNode& node);
+  void emit_live_prop(VNode& node, const std::string& name, const PropValue& value);
+  bool live_prop_differs(const VNode& node, const std::string& name, const PropValue& value,
+                         const PropValue* previous) const;
+  void check_live_props();
   void materialize(VNode& node);
   void patch(VNode& node, Element&& element, DomPos pos);
   void patch_slot(std::unique_ptr<VNode>& slot, Element&& element, DomPos pos, VNode* parent,
@@ -129,7 +136,12 @@ class RuntimeCore : public std::enable_shared_from_this<RuntimeCore> {
   std::optional<Element> pending_root_;
   std::unique_ptr<VNode> root_;
   bool ready_ = false;
-  bool shown_ = false;
+  // The content's nodes are in the page (shown or hidden).
+  bool placed_ = false;
+  // The page's root element is not hidden: the page template starts it visible.
+  bool visible_ = true;
+  // The content has been visible once: effects wait for this, and only for this.
+  bool first_shown_ = false;
   bool emit_ = false;
   bool pass_posted_ = false;
   bool in_pass_ = false;
@@ -148,6 +160,10 @@ class RuntimeCore : public std::enable_shared_from_this<RuntimeCore> {
   std::vector<std::pair<std::uint64_t, std::function<void(const std::string&)>>> link_handlers_;
   std::uint64_t next_link_token_ = 1;
   std::string location_;
+  bool scroll_to_top_ = false;
+  // Elements whose live state an event reported: checked against their declared state at the
+  // end of the pass, so that a refused edit is put back.
+  std::vector<NodeId> live_checks_;
   std::uint64_t passes_ = 0;
 };
 

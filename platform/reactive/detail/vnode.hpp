@@ -30,6 +30,11 @@ struct VNode {
   std::vector<std::pair<std::string, PropValue>> props;
   std::vector<std::pair<std::string, Handler>> listeners;
   std::optional<std::string> inner_html;
+  // What the page last reported (by an event) or was last sent of the element's live state,
+  // and the number of the page's last event from it. Declared values are compared with these.
+  std::optional<std::string> page_value;
+  std::optional<bool> page_checked;
+  std::uint64_t page_seq = 0;
   // Text
   std::string text;
   // Element and fragment

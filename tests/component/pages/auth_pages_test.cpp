@@ -126,7 +126,8 @@ TEST_F(AuthPagesTest, ARefusalShowsTheStatusAndBodyAndKeepsTheForm) {
   EXPECT_EQ(app_.dom().get(".alert-error").html(),
             "<div class=\"alert-error\" role=\"alert\">HTTP 401 Unauthorized: " +
                 std::string(kRefusal) + "</div>");
-  EXPECT_EQ(app_.dom().get("#login-email").value(), " robin@quilora.test ");
+  // An email field drops the spaces around what was typed, as the window's does.
+  EXPECT_EQ(app_.dom().get("#login-email").value(), "robin@quilora.test");
   EXPECT_EQ(app_.dom().get("#login-password").value(), "wrong pass");
   EXPECT_EQ(app_.dom().text("button[type=\"submit\"]"), "Sign In");
   EXPECT_FALSE(app_.dom().exists("button[disabled]"));
@@ -137,7 +138,7 @@ TEST_F(AuthPagesTest, ARefusalShowsTheStatusAndBodyAndKeepsTheForm) {
   const auto requests = scripted_server().requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].request_line(), "POST /api/v1/auth/login HTTP/1.1");
-  EXPECT_EQ(requests[0].body, "{\"email\":\" robin@quilora.test \",\"password\":\"wrong pass\"}");
+  EXPECT_EQ(requests[0].body, "{\"email\":\"robin@quilora.test\",\"password\":\"wrong pass\"}");
   EXPECT_FALSE(requests[0].has_header("Authorization"));
 }
 
@@ -229,6 +230,8 @@ TEST_F(AuthPagesTest, TypingAfterAnErrorKeepsTheAlert) {
 TEST_F(AuthPagesTest, RegistrationShowsItsLoadingText) {
   scripted_server().on("POST", kRegister, CannedResponse::json(201, "{}").with_delay(400ms));
   open("/register");
+  for (const char* field : {"#reg-username", "#reg-display-name", "#reg-password"}) app_.dom().input(field, "x");
+  app_.dom().input("#reg-email", "x@quilora.test");  // an empty required field would stop the submit
   app_.dom().click("button[type=\"submit\"]");
   ASSERT_TRUE(platform::async::run_until(
       [&] { return app_.dom().exists("button[type=\"submit\"][disabled]"); }, 5s));

@@ -54,7 +54,7 @@ class DemoPagesTest : public ::testing::Test {
 };
 
 TEST_F(DemoPagesTest, SigningInStoresTheSessionAndGoesHome) {
-  sign_in(std::string(" ") + kBuyerEmail, kBuyerPassword);  // the demo trims nothing: refused
+  sign_in(kBuyerEmail, "not the password");
   EXPECT_TRUE(app().dom().text(".alert-error").starts_with("HTTP 401 Unauthorized: {"));
 
   sign_in(kBuyerEmail, kBuyerPassword);

@@ -142,12 +142,13 @@ TEST(Pagination, ArrowsAreDisabledAtTheEndsAndLeadOneStepWithinRange) {
     EXPECT_EQ(app.dom().exists("button[aria-label=\"Previous page\"][disabled]"), c.prev_disabled);
     EXPECT_EQ(app.dom().exists("button[aria-label=\"Next page\"][disabled]"), c.next_disabled);
 
+    // A disabled button receives no clicks.
     app.dom().click("button[aria-label=\"Previous page\"]");
-    EXPECT_EQ(page.peek(), c.prev_target);
+    EXPECT_EQ(page.peek(), c.prev_disabled ? c.current : c.prev_target);
     page.set(c.current);
     run_until_idle();
     app.dom().click("button[aria-label=\"Next page\"]");
-    EXPECT_EQ(page.peek(), c.next_target);
+    EXPECT_EQ(page.peek(), c.next_disabled ? c.current : c.next_target);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <spdlog/spdlog.h>
 
 #include "desktop/src/logging/targets.hpp"
+#include "platform/log/log.hpp"
 
 namespace quilora::logging {
 namespace {
@@ -19,7 +20,7 @@ TEST(InstallLogging, InstallsOnceAndRoutesEveryLoggerThroughTheFilter) {
 
   std::ostringstream out;
   std::ostringstream ignored;
-  ASSERT_TRUE(install_logging(build_filter("", ignored), out));
+  ASSERT_TRUE(install_logging(build_filter("info,platform::router=error", ignored), out));
   std::ostringstream second;
   EXPECT_FALSE(install_logging(build_filter("trace", ignored), second));
   EXPECT_FALSE(install_logging());
@@ -33,6 +34,11 @@ TEST(InstallLogging, InstallsOnceAndRoutesEveryLoggerThroughTheFilter) {
   auto connection = spdlog::default_logger()->clone(std::string(kHttpConnectionTarget));
   connection->info("pool detail");
   connection->warn("pool trouble");
+  // Module loggers of platform code carry their module path, which directives match.
+  platform::log::target("platform::router")->warn("router detail");
+  platform::log::target("platform::router")->error("router trouble");
+  platform::log::target("platform::reactive")->info("from the runtime");
+  platform::log::target(kHttpConnectionTarget)->info("pool detail, again");
 
   const std::string text = out.str();
   EXPECT_EQ(second.str(), "");
@@ -42,6 +48,10 @@ TEST(InstallLogging, InstallsOnceAndRoutesEveryLoggerThroughTheFilter) {
   EXPECT_EQ(text.find("pool detail"), std::string::npos) << text;
   EXPECT_NE(text.find(" WARN platform::http::connection: pool trouble\n"), std::string::npos)
       << text;
+  EXPECT_EQ(text.find("router detail"), std::string::npos) << text;
+  EXPECT_NE(text.find("ERROR platform::router: router trouble\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(" INFO platform::reactive: from the runtime\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("pool detail, again"), std::string::npos) << text;
 }
 
 TEST(FilterTextFromEnvironment, UnsetOrInvalidUtf8IsEmpty) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,9 @@ struct World {
   ManualSource<std::string> server;
   Signal<int> query{1};
   Signal<bool> show_page{true};
+  Signal<std::string> user{"nobody"};
   std::vector<std::string> effect_log;
+  std::vector<std::string> saved_users;
   int page_renders = 0;
 };
 
@@ -54,22 +57,27 @@ Element Tally() {
 }
 
 Element Frame(const WorldProps& p) {
-  return fragment(nav({cls("bar")}, "nav", component(Tally)),
+  World* w = p.w;
+  use_effect([w] { w->saved_users.push_back(w->user.get()); });
+  return fragment(nav({cls("bar")}, "nav", component(Tally), input({type("search"), cls("q")})),
                   p.w->show_page.get() ? component(Page, {p.w}) : text("no page"),
                   footer({cls("foot")}, "foot"));
 }
 
-TEST(Loads, ContentStaysOutOfThePageUntilTheFirstRunEndsThenComesBackInOneBatch) {
+TEST(Loads, ContentIsHiddenUntilTheFirstRunEndsThenShowsInOneStep) {
   World w;
   TestApp app(component(Frame, {&w}));
   EXPECT_FALSE(app.dom().exists(".bar"));
   EXPECT_FALSE(app.dom().exists(".foot"));
-  EXPECT_TRUE(app.dom().batches().empty());
+  EXPECT_EQ(app.dom().root().attr("hidden"), "");
   EXPECT_TRUE(w.effect_log.empty());  // no first showing yet
+  EXPECT_TRUE(w.saved_users.empty());
+  app.dom().clear_batches();
 
   w.server.release(0, "a");
   run_until_idle();
   ASSERT_EQ(app.dom().batches().size(), 1u);
+  EXPECT_FALSE(app.dom().root().attr("hidden"));
   EXPECT_EQ(app.dom().text(".bar"), "nav0");
   EXPECT_EQ(app.dom().text(".data"), "q1=a");
   EXPECT_EQ(app.dom().text(".foot"), "foot");
@@ -111,19 +119,97 @@ TEST(Loads, SuspendedComponentsKeepTheirStateWhileTheContentIsAway) {
   run_until_idle();
   EXPECT_EQ(app.dom().text(".more"), "1");
 
-  // A new page whose first run is pending takes the whole content away.
+  app.dom().input(".q", "vase");  // text only the page holds
+  const auto bar = app.dom().get(".bar").id();
+
+  // A new page whose first run is pending takes the whole content out of sight.
   w.show_page.set(false);
   run_until_idle();
   w.show_page.set(true);
   run_until_idle();
   EXPECT_FALSE(app.dom().exists(".bar"));
   EXPECT_FALSE(app.dom().exists(".page"));
-  EXPECT_EQ(app.dom().html(), "");
+  app.dom().clear_batches();
   w.server.release(1, "c");
   run_until_idle();
   EXPECT_EQ(app.dom().text(".bar"), "nav1");  // the frame kept its state while away
   EXPECT_EQ(app.dom().text(".more"), "0");    // a new page: new state
   EXPECT_EQ(app.dom().text(".data"), "q1=c");
+  // Nothing was rebuilt: the same nodes, the typed text still in the field.
+  EXPECT_EQ(app.dom().get(".bar").id(), bar);
+  EXPECT_EQ(app.dom().get(".q").value(), "vase");
+  ASSERT_EQ(app.dom().batches().size(), 1u);
+}
+
+TEST(Effects, RunWhileTheContentIsHiddenOnceTheWindowHasShown) {
+  World w;
+  TestApp app(component(Frame, {&w}));
+  w.server.release(0, "a");
+  run_until_idle();
+  EXPECT_EQ(w.saved_users, std::vector<std::string>{"nobody"});
+
+  // Signed in, then off to a page that is still loading: the effect does not wait for it.
+  w.user.set("robin");
+  w.show_page.set(false);
+  run_until_idle();
+  w.show_page.set(true);
+  run_until_idle();
+  ASSERT_FALSE(app.runtime().content_shown());
+  EXPECT_EQ(w.saved_users, (std::vector<std::string>{"nobody", "robin"}));
+}
+
+// Each copy of a capture registers its address while it lives, so a run can check that the
+// closure it reads from is still there without reading freed memory.
+struct Tracked {
+  static std::set<const Tracked*>& alive() {
+    static std::set<const Tracked*> set;
+    return set;
+  }
+  Tracked() { alive().insert(this); }
+  Tracked(const Tracked&) { alive().insert(this); }
+  Tracked& operator=(const Tracked&) = default;
+  ~Tracked() { alive().erase(this); }
+  bool live() const { return alive().count(this) != 0; }
+};
+
+struct LambdaProps {
+  World* w;
+  std::vector<bool>* closure_alive;
+  bool operator==(const LambdaProps&) const = default;
+};
+
+Element LambdaLoader(const LambdaProps& props) {
+  World* w = props.w;
+  auto* closure_alive = props.closure_alive;
+  auto ticks = use_signal(0);
+  // A coroutine lambda that reads its captures after its first co_await.
+  auto data = use_resource([w, closure_alive, prefix = std::string("listing-"),
+                            tracked = Tracked()]() -> Task<std::string> {
+    const int q = w->query.get();
+    std::string body = co_await w->server.next();
+    closure_alive->push_back(tracked.live());
+    co_return prefix + std::to_string(q) + ":" + body;
+  });
+  return div(button({cls("tick"), on_click([ticks] { ticks.set(ticks.peek() + 1); })}, std::to_string(ticks.get())),
+             span({cls("data")}, data.get().value_or("none")));
+}
+
+TEST(Loads, ACoroutineLambdaLoaderOwnsItsCapturesForTheWholeRun) {
+  World w;
+  std::vector<bool> closure_alive;
+  TestApp app(component(LambdaLoader, {&w, &closure_alive}));
+  w.server.release(0, "a");  // the first run: its render replaced the loader right after it started
+  run_until_idle();
+  EXPECT_EQ(app.dom().text(".data"), "listing-1:a");
+
+  w.query.set(2);
+  run_until_idle();
+  app.dom().click(".tick");  // renders again while the second run waits
+  run_until_idle();
+  w.server.release(1, "b");
+  run_until_idle();
+  EXPECT_EQ(app.dom().text(".data"), "listing-2:b");
+  EXPECT_EQ(closure_alive, (std::vector<bool>{true, true}));
 }
 
 TEST(Loads, DroppingTheComponentCancelsItsLoad) {

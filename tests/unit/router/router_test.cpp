@@ -107,13 +107,22 @@ TEST(Router, StartsAtTheRootAndFollowsLinksInsideTheWindow) {
   auto& dom = app.dom();
   EXPECT_EQ(dom.current_path(), "/");
   EXPECT_TRUE(dom.exists(".home-page"));
+  EXPECT_EQ(dom.scrolls_to_top(), 0u);
   dom.click(".to-a");
   run_until_idle();
   EXPECT_EQ(dom.current_path(), "/items/a");
   EXPECT_EQ(dom.text(".id"), "a");
+  EXPECT_EQ(dom.scrolls_to_top(), 1u);  // a new page opens at its top
+  dom.click(".to-b");
+  run_until_idle();
+  EXPECT_EQ(dom.scrolls_to_top(), 2u);
+  dom.click(".to-b");  // the same path again: the page stays where it is
+  run_until_idle();
+  EXPECT_EQ(dom.scrolls_to_top(), 2u);
   dom.click(".home");  // navigation by value
   run_until_idle();
   EXPECT_EQ(dom.current_path(), "/");
+  EXPECT_EQ(dom.scrolls_to_top(), 3u);
 }
 
 TEST(Router, AChangeWithinOnePageKeepsTheComponentAndGivesItNewProps) {

@@ -1,0 +1,108 @@
+// What a user of the real window relies on from the runtime: typing fast into a controlled field
+// loses nothing, a field's text survives a trip through a loading page, and a new page opens at
+// its top.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "tests/e2e/bench/window_process.hpp"
+#include "tools/mock_marketplace/demo/demo_server.hpp"
+
+using e2e::js_string;
+using e2e::WindowProcess;
+using namespace std::chrono_literals;
+
+namespace {
+
+class RuntimeWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto port = market_.start("127.0.0.1", 0);
+    ASSERT_TRUE(port) << port.error();
+    window_ = std::make_unique<WindowProcess>(e2e::WindowProcessOptions{
+        .executable = E2E_QUILORA_HOST, .env = {{"API_URL", market_.base_url()}}});
+    ASSERT_TRUE(at_home()) << window_->output();
+  }
+  void TearDown() override {
+    window_.reset();
+    market_.stop();
+  }
+
+  void click(const std::string& selector) {
+    window_->eval("document.querySelector(" + js_string(selector) + ").click(); return null;");
+  }
+  bool at_home() {
+    return window_->wait_until("document.querySelector('#main section.hero') !== null && "
+                               "!document.getElementById('main').hidden", 60s);
+  }
+  bool at_login() {
+    return window_->wait_until("document.querySelector('#login-email') !== null && "
+                               "!document.getElementById('main').hidden");
+  }
+
+  quilora::mock::DemoMarketplace market_;
+  std::unique_ptr<WindowProcess> window_;
+};
+
+TEST_F(RuntimeWindow, ThirtyKeysTwentyMillisecondsApartAllReachTheSignInField) {
+  click("nav.navbar a[href=\"/login\"]");
+  ASSERT_TRUE(at_login());
+  const std::string text = "buyer-typing-fast@quilora.test";
+  ASSERT_EQ(text.size(), 30u);
+  // Each key: the field's text grows by one character and the page sends its input event, as a
+  // keystroke does; the program's answers arrive meanwhile, on the page's animation frames.
+  window_->eval("const field = document.querySelector('#login-email');"
+                "field.focus();"
+                "for (const key of " + js_string(text) + ") {"
+                "  field.value = field.value + key;"
+                "  field.dispatchEvent(new InputEvent('input', {bubbles: true, data: key}));"
+                "  await new Promise((done) => setTimeout(done, 20));"
+                "}"
+                "return null;");
+  window_->settle();
+  EXPECT_TRUE(window_->wait_until("document.querySelector('#login-email').value === " + js_string(text), 5s))
+      << window_->eval("return document.querySelector('#login-email').value;");
+  window_->settle();
+  EXPECT_EQ(window_->eval("return document.querySelector('#login-email').value;"), text);
+}
+
+TEST_F(RuntimeWindow, TheSearchBoxKeepsItsTextThroughALoadingPageAndBack) {
+  click("nav.navbar a[href=\"/login\"]");
+  ASSERT_TRUE(at_login());
+  window_->eval("const box = document.querySelector('input.search-input');"
+                "box.__typedHere = true;"
+                "box.value = 'vase';"
+                "box.dispatchEvent(new Event('input', {bubbles: true}));"
+                "return null;");
+  click("nav.navbar a.logo");  // the home page loads its listings: the window waits, hidden
+  ASSERT_TRUE(at_home());
+  // The very field that was typed into, with its text: what it shows is what it submits.
+  EXPECT_EQ(window_->eval("const box = document.querySelector('input.search-input');"
+                          "return [box.__typedHere === true, box.value];"),
+            nlohmann::json::parse(R"([true, "vase"])"));
+
+  click("nav.navbar a[href=\"/login\"]");
+  ASSERT_TRUE(at_login());
+  EXPECT_EQ(window_->eval("return document.querySelector('input.search-input').value;"), "vase");
+}
+
+TEST_F(RuntimeWindow, ANewPageOpensAtItsTop) {
+  window_->eval("window.scrollTo(0, document.documentElement.scrollHeight); return null;");
+  ASSERT_TRUE(window_->wait_until("window.scrollY > 200")) << window_->eval("return window.scrollY;");
+  click("footer a[href=\"/terms\"]");
+  ASSERT_TRUE(window_->wait_until("document.title === 'Terms of Service - Quilora'"));
+  window_->settle();
+  EXPECT_EQ(window_->eval("return window.scrollY;"), 0);
+
+  // Back to a page that loads first: at its top as well.
+  window_->eval("window.scrollTo(0, document.documentElement.scrollHeight); return null;");
+  ASSERT_TRUE(window_->wait_until("window.scrollY > 200"));
+  click("nav.navbar a.logo");
+  ASSERT_TRUE(at_home());
+  window_->settle();
+  EXPECT_EQ(window_->eval("return window.scrollY;"), 0);
+}
+
+}  // namespace
