@@ -124,7 +124,11 @@ Shop& shop_for_seller(MarketData& data, User& seller) {
 Reply list_listings(MarketData& data, const Call& call) {
   PageRequest page;
   if (auto error = read_page(call, page)) return *error;
-  const auto active = active_listings(data);
+  // Newest first, as a marketplace lists them: a listing just made is on the first page.
+  auto active = active_listings(data);
+  std::stable_sort(active.begin(), active.end(), [](const Listing* a, const Listing* b) {
+    return a->created_at > b->created_at;
+  });
   nlohmann::json items = nlohmann::json::array();
   for (const Listing* listing : page_slice(active, page)) items.push_back(listing_summary_json(*listing));
   const std::uint64_t total = active.size();

@@ -6,6 +6,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -123,10 +124,14 @@ TEST_F(AccountWindow, ASellerCreatesAMadeToOrderListingAndSeesItOnReopening) {
   EXPECT_FALSE(window_->eval("return document.querySelector('.toast') !== null;").get<bool>());
   EXPECT_EQ(rows(), before);
 
+  // The demo lists newest first, so the new listing heads the table once the page is opened again.
   open_my_listings();
-  ASSERT_TRUE(window_->wait_until(std::string(kRows) + " === " + std::to_string(before + 1)));
+  ASSERT_TRUE(window_->wait_until(
+      "(document.querySelector('table.admin-table tbody tr:first-child td') || {}).textContent === " +
+      e2e::js_string(kTitle)));
+  EXPECT_EQ(rows(), std::min(before + 1, 50));
   const auto last = window_->eval(
-      "const cells = [...document.querySelectorAll('table.admin-table tbody tr:last-child td')];"
+      "const cells = [...document.querySelectorAll('table.admin-table tbody tr:first-child td')];"
       "return {cells: cells.map(c => c.textContent),"
       "        href: cells[0].querySelector('a').getAttribute('href')};");
   EXPECT_EQ(last["cells"], nlohmann::json::array({kTitle, "$42.50", "published", "2"}));
