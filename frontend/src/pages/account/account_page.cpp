@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "frontend/src/auth/auth_context.hpp"
 #include "frontend/src/pages/account/profile_section.hpp"
 #include "platform/head/head.hpp"
 
@@ -22,9 +23,15 @@ Element nav_item(const std::string& target, const std::string& label, bool curre
            label);
 }
 
+std::optional<Element> when_admin(const std::optional<api::AuthState>& signed_in) {
+  if (!signed_in || signed_in->role != "admin") return std::nullopt;
+  return nav_item("/admin", "Admin Dashboard", false);
+}
+
 }  // namespace
 
 Element AccountPage() {
+  const auto auth = auth::use_auth();
   head::title(kTitle);
   head::meta_name("description", "Manage your Quilora account settings, profile, and preferences.");
   head::meta_property("og:title", kTitle);
@@ -40,7 +47,10 @@ Element AccountPage() {
                            nav_item("/account", "Profile", true),
                            nav_item("/account/listings", "My Listings", false),
                            nav_item("/account/orders", "Orders", false),
-                           nav_item("/account/messages", "Messages", false))),
+                           nav_item("/account/messages", "Messages", false),
+                           // The window has no address bar: this is how an administrator
+                           // reaches the dashboard.
+                           when_admin(auth.get()))),
                  div({cls("account-content"), role("main")}, component(ProfileSection))));
 }
 

@@ -98,6 +98,23 @@ TEST_F(AccountPagesTest, TheAccountNavigationLeadsToTheOtherAccountPages) {
   EXPECT_EQ(app.dom().text("h1.page-title"), "My Listings");
 }
 
+TEST_F(AccountPagesTest, OnlyAnAdministratorIsShownTheWayToTheDashboard) {
+  sign_in_at_start();
+  EXPECT_FALSE(open("/account").dom().exists(".account-nav a[href=\"/admin\"]"));
+
+  home_.write(home_.auth_file(), nlohmann::json{{"token", account_test::kToken},
+                                                {"user_id", "usr-1"},
+                                                {"username", "admin"},
+                                                {"display_name", "Admin"},
+                                                {"role", "admin"}}
+                                     .dump());
+  auto& app = open("/account");
+  EXPECT_EQ(app.dom().text(".account-nav a[href=\"/admin\"]"), "Admin Dashboard");
+  app.dom().click(".account-nav a[href=\"/admin\"]");
+  app.settle();
+  EXPECT_EQ(app.dom().current_path(), "/admin");
+}
+
 TEST_F(AccountPagesTest, TheOrdersPageShowsItsEmptyStateToEveryUser) {
   for (const bool signed_in : {false, true}) {
     SCOPED_TRACE(signed_in ? "signed in" : "signed out");
