@@ -1,7 +1,30 @@
 #!/usr/bin/env bash
 # Configures and builds the project into build/ (or $QUILORA_BUILD_DIR).
+#   bash scripts/build.sh                                  # everything, compiler output shown
+#   bash scripts/build.sh --log FILE --target quilora ...  # only these, output kept in FILE
+# With --log the compiler's output goes to FILE only, and its last lines are shown on failure.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QUILORA_BUILD_DIR:-$here/build}"
-cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)" "$@"
+log=""
+if [ "${1:-}" = "--log" ]; then
+  log="$2"
+  shift 2
+fi
+
+configure_and_build() {
+  cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$build" -j "$(nproc)" "$@"
+}
+
+if [ -z "$log" ]; then
+  configure_and_build "$@"
+  exit 0
+fi
+mkdir -p "$(dirname "$log")"
+if ! configure_and_build "$@" >"$log" 2>&1; then
+  echo "--- last lines of $log ---" >&2
+  tail -n 30 "$log" >&2
+  echo "The build failed; the whole log is in $log" >&2
+  exit 1
+fi
