@@ -40,10 +40,11 @@ Element sun_icon() {
 
 ThemeSignal use_theme() { return rx::use_context<ThemeSignal>(); }
 
-void apply_theme(const ThemeSignal& theme, const Document& document) {
+void apply_theme(const ThemeSignal& theme, const Document& document, const WindowTheme& window) {
   const Theme current = theme.get();
   write_theme_file(current);
   document.set_root_attribute("data-theme", std::string(theme_text(current)));
+  if (window) window(current);
 }
 
 Element ThemeToggle() {

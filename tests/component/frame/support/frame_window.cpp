@@ -108,7 +108,8 @@ Element stand_in_page(const quilora::Route& route, const std::shared_ptr<bool>& 
 
 FrameWindow::FrameWindow(Options options)
     : home_released_(std::make_shared<bool>(!options.hold_home)),
-      opened_(std::make_shared<OpenedLinks>()) {
+      opened_(std::make_shared<OpenedLinks>()),
+      window_themes_(std::make_shared<std::vector<quilora::theme::Theme>>()) {
   demo_market_url();
   quilora::app::AppConfig config{
       .render_page = [released = home_released_](
@@ -117,6 +118,7 @@ FrameWindow::FrameWindow(Options options)
                                      const std::string& url) { opened->external.push_back(url); },
                 .open_download = [opened = opened_](
                                      const std::string& path) { opened->downloads.push_back(path); }},
+      .window_theme = [themes = window_themes_](quilora::theme::Theme theme) { themes->push_back(theme); },
   };
   app_ = std::make_unique<platform::testing::TestApp>(component(quilora::app::AppFrame, config));
   if (!options.hold_home) wait_for_first_showing();
