@@ -5,7 +5,6 @@
 #include <functional>
 
 #include "frontend/src/lib/route/route.hpp"
-#include "frontend/src/theme/theme_context.hpp"
 #include "platform/reactive/element.hpp"
 #include "platform/router/link_rule.hpp"
 
@@ -14,8 +13,6 @@ namespace quilora::app {
 struct AppConfig {
   std::function<platform::reactive::Element(const Route&)> render_page;
   platform::router::LinkHooks links;
-  // Carries the theme to the window's own chrome; empty in tests without a window.
-  theme::WindowTheme window_theme;
   // Fixed for the window's life.
   bool operator==(const AppConfig&) const noexcept { return true; }
 };

@@ -3,6 +3,7 @@
 // that carries it to the theme file and the page.
 
 #include <functional>
+#include <optional>
 
 #include "frontend/src/theme/theme.hpp"
 #include "platform/reactive/element.hpp"
@@ -16,14 +17,19 @@ using ThemeSignal = platform::reactive::Signal<Theme>;
 // The signal App provides; without one above the caller the process aborts, naming the type.
 ThemeSignal use_theme();
 
-// What follows the theme outside the page: the window's own chrome. Empty without a window.
-using WindowTheme = std::function<void(Theme)>;
+// What follows the theme outside the page: the window's own chrome. Provided as a context by
+// the window's App; absent in tests without a window.
+struct WindowChrome {
+  std::function<void(Theme)> follow;
+  bool operator==(const WindowChrome&) const noexcept { return true; }
+};
 
 // The theme effect's body: reads the theme (subscribing the effect), writes the theme file
 // (failures logged), sets the page's data-theme attribute through the document handle, then
-// hands the theme to `window` when there is one. The value travels as data, never as script text.
+// hands the theme to the window's chrome when there is one. The value travels as data, never as
+// script text.
 void apply_theme(const ThemeSignal& theme, const platform::reactive::Document& document,
-                 const WindowTheme& window = {});
+                 const std::optional<WindowChrome>& chrome = std::nullopt);
 
 // The moon (in light mode) or the sun (in dark mode): the theme a click switches to.
 platform::reactive::Element ThemeToggle();

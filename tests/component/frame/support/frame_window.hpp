@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frontend/src/lib/app_frame.hpp"
+#include "frontend/src/theme/theme.hpp"
 #include "platform/testing/test_app.hpp"
 
 namespace frame_test {
