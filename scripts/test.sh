@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything, and runs every test (unit, component and the
-# end-to-end ones, which start their own Xvfb servers). Then builds the unit and component tests
-# again with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/, or
-# $QUILORA_ASAN_BUILD_DIR) and runs them: any sanitizer report fails the run. Ends with CTest's
-# summary lines; the exit status is non-zero when either run failed.
+# end-to-end ones, which start their own Xvfb servers), then runs each fuzz target briefly. Then
+# builds the unit and component tests again with AddressSanitizer and UndefinedBehaviorSanitizer
+# (build-asan/, or $QUILORA_ASAN_BUILD_DIR) and runs them: any sanitizer report fails the run.
+# Ends with CTest's summary lines; the exit status is non-zero when any step failed.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$here/scripts/install-deps.sh"
@@ -11,6 +11,10 @@ bash "$here/scripts/build.sh"
 build="${QUILORA_BUILD_DIR:-$here/build}"
 status=0
 (cd "$build" && ctest --output-on-failure -j "${QUILORA_JOBS:-$(nproc)}") || status=1
+
+# --- fuzz smoke: each libFuzzer target built with clang and run for a few seconds ---
+bash "$here/scripts/fuzz.sh" --smoke || status=1
+# --- end of fuzz smoke ---
 
 echo "== unit and component tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 asan_build="${QUILORA_ASAN_BUILD_DIR:-$here/build-asan}"

@@ -46,24 +46,27 @@ void append_code_point(std::string& out, std::uint32_t cp) {
 }
 
 // Whether a float literal that does not fit a double is too large (rather than too small):
-// decided by the decimal exponent of its first significant digit.
+// decided by the decimal exponent of its first significant digit. The exponent text may be any
+// length, so the sum is computed without overflow.
 bool is_overflow(std::string_view literal) {
-  long long exponent = 0;
-  const std::size_t e = literal.find_first_of("eE");
-  if (e != std::string_view::npos) {
-    std::string_view digits = literal.substr(e + 1);
-    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-    // Exponents far beyond any double are clamped; only the sign of the sum matters.
-    const auto res = std::from_chars(digits.data(), digits.data() + digits.size(), exponent);
-    if (res.ec == std::errc::result_out_of_range) return digits.front() != '-';
-  }
+  const std::size_t e = std::min(literal.find_first_of("eE"), literal.size());
   const std::string_view mantissa = literal.substr(0, e);
   const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
   const std::size_t first = mantissa.find_first_of("123456789");
-  if (first == std::string_view::npos) return false;
+  if (first == std::string_view::npos) return false;  // zero is never out of range
   const long long place = first < point ? static_cast<long long>(point - first) - 1
                                         : -static_cast<long long>(first - point);
-  return place + exponent >= 0;
+  if (e == literal.size()) return place >= 0;
+
+  std::string_view digits = literal.substr(e + 1);
+  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+  long long exponent = 0;
+  const auto res = std::from_chars(digits.data(), digits.data() + digits.size(), exponent);
+  // An exponent beyond 64 bits, or a sum beyond them, dwarfs any place: its sign decides.
+  if (res.ec == std::errc::result_out_of_range) return digits.front() != '-';
+  long long sum = 0;
+  if (__builtin_add_overflow(place, exponent, &sum)) return exponent > 0;
+  return sum >= 0;
 }
 
 }  // namespace

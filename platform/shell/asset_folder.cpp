@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <system_error>
 #include <utility>
-#include <vector>
 
 #include "platform/text/percent_coding.hpp"
+
+#ifndef QUILORA_INSTALL_ASSET_DIR
+#error "QUILORA_INSTALL_ASSET_DIR must be defined by the build"
+#endif
 
 namespace platform::shell {
 
@@ -20,19 +23,12 @@ fs::path executable_folder() {
 
 fs::path find_asset_folder(const fs::path& exe_folder) {
   std::error_code ec;
-  const fs::path lib = exe_folder.parent_path() / "lib";
-  std::vector<fs::path> candidates;
-  for (fs::directory_iterator it(lib, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->is_directory(ec)) candidates.push_back(it->path());
-  }
-  // Directory order is arbitrary; sorting makes "the first folder" the same on every start.
-  std::sort(candidates.begin(), candidates.end());
-  for (const fs::path& candidate : candidates) {
-    const fs::path assets = candidate / "assets";
-    if (fs::is_directory(assets, ec)) return assets;
-  }
+  const fs::path installed = exe_folder.parent_path() / QUILORA_INSTALL_ASSET_DIR;
+  if (fs::is_directory(installed, ec)) return installed;
   return exe_folder / "assets";
 }
+
+std::string_view install_asset_dir() { return QUILORA_INSTALL_ASSET_DIR; }
 
 namespace {
 

@@ -12,11 +12,16 @@ namespace platform::shell {
 // The folder holding the running executable (from /proc/self/exe); empty when it cannot be read.
 std::filesystem::path executable_folder();
 
-// The asset folder for an executable living in `exe_folder`: the "assets" folder of the first
-// folder (by name) inside the "lib" folder beside `exe_folder` that holds one (an installed
-// /usr/bin/quilora finds /usr/lib/quilora/assets); else the "assets" folder in `exe_folder` itself
-// (a build tree). Never `exe_folder` as such: the page must not see the program's other files.
+// The asset folder for an executable living in `exe_folder`: the one folder where the program's
+// installation puts its page files, fixed at build time (CMake cache variable
+// QUILORA_INSTALL_ASSET_DIR, relative to the prefix whose "bin" holds the program:
+// /usr/bin/quilora finds /usr/lib/quilora/assets); else the "assets" folder in `exe_folder`
+// itself (a build tree). Nothing is searched: another package's folder beside ours is never
+// taken. Never `exe_folder` as such: the page must not see the program's other files.
 std::filesystem::path find_asset_folder(const std::filesystem::path& exe_folder);
+
+// QUILORA_INSTALL_ASSET_DIR as built in ("lib/quilora/assets" by default).
+std::string_view install_asset_dir();
 
 enum class AssetError { NotFound };
 

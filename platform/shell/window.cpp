@@ -304,6 +304,16 @@ void WindowHandle::call_page(std::string_view function, const nlohmann::json& ar
   if (auto state = state_.lock()) evaluate_in(*state, page_call_script(function, arguments));
 }
 
+void WindowHandle::set_dark_chrome(bool dark) const {
+  auto state = state_.lock();
+  if (!state || state->window == nullptr) return;
+  // The preference lives in the screen's settings: the program has this one window.
+  GtkSettings* settings = gtk_widget_get_settings(state->window);
+  if (settings != nullptr) {
+    g_object_set(settings, "gtk-application-prefer-dark-theme", dark ? TRUE : FALSE, nullptr);
+  }
+}
+
 bool WindowHandle::is_open() const {
   auto state = state_.lock();
   return state && state->window != nullptr;

@@ -42,6 +42,8 @@ class WindowHandle {
   void run_script(std::string script) const;
   // Calls "void __quilora.<function>(<arguments as JSON>...)", data never spliced in as code.
   void call_page(std::string_view function, const nlohmann::json& arguments) const;
+  // Asks GTK for the dark variant of the window's own chrome (title bar, menu bar) or the light one.
+  void set_dark_chrome(bool dark) const;
   bool is_open() const;
 
   friend bool operator==(const WindowHandle& a, const WindowHandle& b) {

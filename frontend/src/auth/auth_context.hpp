@@ -29,8 +29,8 @@ AuthSignal use_auth();
 // inside a handler or a task it subscribes nothing.
 std::optional<AuthState> current_auth(const AuthSignal& auth);
 
-// The effect's body: writes the session file (signed in) or deletes it (signed out); failures
-// are ignored and the signal is never changed.
+// The effect's body: writes the session file (signed in) or deletes an invalid one (signed
+// out); failures are logged and the signal is never changed.
 void save_auth(const AuthSignal& auth);
 
 }  // namespace quilora::auth

@@ -33,6 +33,8 @@ class Fd {
   int fd_;
 };
 
+std::string system_text(int error) { return std::generic_category().message(error); }
+
 bool write_all(int fd, std::string_view content) {
   while (!content.empty()) {
     ssize_t n = ::write(fd, content.data(), content.size());
@@ -40,18 +42,34 @@ bool write_all(int fd, std::string_view content) {
       if (errno == EINTR) continue;
       return false;
     }
+    if (n == 0) {
+      errno = ENOSPC;
+      return false;
+    }
     content.remove_prefix(static_cast<std::size_t>(n));
   }
   return true;
 }
 
+platform::Unexpected<FileFailure> failure(FileFailure::Kind kind, int error) {
+  return platform::unexpected(FileFailure{kind, system_text(error)});
+}
+
 }  // namespace
 
-std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
+platform::Expected<std::string, FileFailure> read_whole_file(const std::filesystem::path& path,
+                                                             std::size_t cap) {
+  using Kind = FileFailure::Kind;
   Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (!fd.valid()) return std::nullopt;
+  if (!fd.valid()) return failure(errno == ENOENT ? Kind::Missing : Kind::Io, errno);
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  if (::fstat(fd.get(), &st) != 0) return failure(Kind::Io, errno);
+  if (!S_ISREG(st.st_mode)) return platform::unexpected(FileFailure{Kind::NotRegular, "not a regular file"});
+  const auto too_large = [cap] {
+    return platform::unexpected(
+        FileFailure{Kind::TooLarge, "larger than " + std::to_string(cap) + " bytes"});
+  };
+  if (static_cast<std::uint64_t>(st.st_size) > cap) return too_large();
   std::string out;
   char buffer[4096];
   for (;;) {
@@ -59,9 +77,11 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
     if (n == 0) return out;
     if (n < 0) {
       if (errno == EINTR) continue;
-      return std::nullopt;
+      return failure(Kind::Io, errno);
     }
     out.append(buffer, static_cast<std::size_t>(n));
+    // The size seen above may have grown since.
+    if (out.size() > cap) return too_large();
   }
 }
 
@@ -70,29 +90,31 @@ void create_parent_folders(const std::filesystem::path& path) {
   std::filesystem::create_directories(path.parent_path(), ignored);
 }
 
-bool write_whole_file(const std::filesystem::path& path, std::string_view content) {
-  Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-  if (!fd.valid()) return false;
-  bool written = write_all(fd.get(), content);
-  return fd.close() && written;
-}
-
-bool replace_file_owner_only(const std::filesystem::path& path, std::string_view content) {
+platform::Expected<void, std::string> replace_file_owner_only(const std::filesystem::path& path,
+                                                              std::string_view content) {
   std::filesystem::path folder = path.parent_path();
   std::string temp =
       (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-  // mkostemp creates the file with mode 0600 whatever the umask; the fchmod below only makes
-  // that explicit.
+  // mkostemp creates the file with mode 0600 whatever the umask, and with O_EXCL, so nothing
+  // planted under the temporary name is followed; the fchmod below only makes the mode explicit.
   Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
-  if (!fd.valid()) return false;
-  bool ok = ::fchmod(fd.get(), S_IRUSR | S_IWUSR) == 0 && write_all(fd.get(), content) &&
-            ::fsync(fd.get()) == 0;
-  ok = fd.close() && ok;
-  if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return true;
+  if (!fd.valid()) return platform::unexpected(system_text(errno));
+  int error = 0;
+  if (::fchmod(fd.get(), S_IRUSR | S_IWUSR) != 0 || !write_all(fd.get(), content) ||
+      ::fsync(fd.get()) != 0) {
+    error = errno;
+  }
+  if (!fd.close() && error == 0) error = errno;
+  // rename() replaces a symbolic link at `path` itself, never the file it points to.
+  if (error == 0 && std::rename(temp.c_str(), path.c_str()) == 0) return {};
+  if (error == 0) error = errno;
   ::unlink(temp.c_str());
-  return false;
+  return platform::unexpected(system_text(error));
 }
 
-bool remove_file(const std::filesystem::path& path) { return ::unlink(path.c_str()) == 0; }
+platform::Expected<void, std::string> remove_file(const std::filesystem::path& path) {
+  if (::unlink(path.c_str()) == 0) return {};
+  return platform::unexpected(system_text(errno));
+}
 
 }  // namespace quilora::auth

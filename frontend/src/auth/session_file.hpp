@@ -23,12 +23,26 @@ std::optional<AuthState> parse_session(std::string_view text);
 // The canonical file content: the five keys in field order, no spaces, no newline.
 std::string session_text(const AuthState& state);
 
+// What the session file holds. Only an Invalid file may be deleted: an Unreadable one may hold
+// a good session that the system kept from us this time (permissions, an I/O error).
+struct SessionFile {
+  enum class Status { Absent, Valid, Invalid, Unreadable };
+  Status status = Status::Absent;
+  std::optional<AuthState> state;  // set when Valid
+  std::string problem;             // the system's text when Unreadable or Invalid by size
+};
+
+// Absent also when there is no data folder. Logs nothing.
+SessionFile inspect_session_file();
+
 // The state stored in the session file; none (signed out) when there is no data folder or the
-// file is missing, unreadable or malformed.
+// file is missing, unreadable or malformed. An unreadable file is logged as a warning.
 std::optional<AuthState> read_session_file();
 
-// Signed in: writes the canonical content (owner-only, replaced atomically). Signed out:
-// deletes the file. Returns whether the file now matches the state; callers ignore it.
+// Signed in: writes the canonical content (owner-only, replaced atomically); a failure is logged
+// as a warning with the system's text. Signed out: deletes the file when its content is invalid,
+// and leaves a missing, unreadable or (written meanwhile by another copy) valid one alone.
+// Returns whether the file was written or deleted; callers ignore it.
 bool store_session(const std::optional<AuthState>& state);
 
 }  // namespace quilora::auth

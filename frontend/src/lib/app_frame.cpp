@@ -53,7 +53,9 @@ Element AppFrame(const AppConfig& config) {
   const theme::ThemeSignal theme = rx::provide_context(rx::use_signal_with(theme::read_theme_file));
   provide_in_window_navigation();
   const rx::Document document = rx::use_document();
-  rx::use_effect([theme, document] { theme::apply_theme(theme, document); });
+  rx::use_effect([theme, document, chrome = rx::try_use_context<theme::WindowChrome>()] {
+    theme::apply_theme(theme, document, chrome);
+  });
 
   platform::head::stylesheet("/style.css");
 

@@ -40,10 +40,12 @@ Element sun_icon() {
 
 ThemeSignal use_theme() { return rx::use_context<ThemeSignal>(); }
 
-void apply_theme(const ThemeSignal& theme, const Document& document) {
+void apply_theme(const ThemeSignal& theme, const Document& document,
+                 const std::optional<WindowChrome>& chrome) {
   const Theme current = theme.get();
   write_theme_file(current);
   document.set_root_attribute("data-theme", std::string(theme_text(current)));
+  if (chrome && chrome->follow) chrome->follow(current);
 }
 
 Element ThemeToggle() {

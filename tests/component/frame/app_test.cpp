@@ -174,6 +174,17 @@ TEST(AppFrame, UnwritableDataFolderKeepsTheUserSignedInForTheWindowsLife) {
   EXPECT_EQ(window.dom().root_attribute("data-theme"), "dark");
 }
 
+TEST(AppFrame, TheWindowChromeFollowsTheThemeAtTheFirstShowingAndOnEveryToggle) {
+  using quilora::theme::Theme;
+  DataHome home;
+  home.write(home.theme_file(), "dark");
+  FrameWindow window;
+  EXPECT_EQ(window.window_themes(), std::vector<Theme>{Theme::Dark});
+  window.click(".theme-toggle");
+  window.click(".theme-toggle");
+  EXPECT_EQ(window.window_themes(), (std::vector<Theme>{Theme::Dark, Theme::Light, Theme::Dark}));
+}
+
 TEST(AppFrame, NoDataFolderStartsSignedOutAndLightAndWritesNothing) {
   DataHome home;
   ::unsetenv("XDG_DATA_HOME");

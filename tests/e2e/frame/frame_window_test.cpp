@@ -2,6 +2,7 @@
 // the dark theme surviving a restart, switching the language, and moving away by a footer link
 // and back home by the logo.
 
+#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -72,6 +73,30 @@ class WindowFrame : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
+  // The mean brightness (0 to 255) of the window's menu bar, read from a snapshot.
+  double menu_bar_brightness() {
+    window_->settle();
+    const fs::path png = data_home_ / "snapshot.png";
+    window_->snapshot(png);
+    GdkPixbuf* pixels = gdk_pixbuf_new_from_file(png.c_str(), nullptr);
+    if (pixels == nullptr) return -1;
+    const int channels = gdk_pixbuf_get_n_channels(pixels);
+    const int stride = gdk_pixbuf_get_rowstride(pixels);
+    const guchar* data = gdk_pixbuf_read_pixels(pixels);
+    double sum = 0;
+    int count = 0;
+    // A strip right of the menu titles, inside the bar.
+    for (int y = 4; y < 16; ++y) {
+      for (int x = 300; x < 600; ++x) {
+        const guchar* p = data + y * stride + x * channels;
+        sum += (p[0] + p[1] + p[2]) / 3.0;
+        ++count;
+      }
+    }
+    g_object_unref(pixels);
+    return sum / count;
+  }
+
   quilora::mock::DemoMarketplace market_;
   fs::path data_home_;
   std::unique_ptr<WindowProcess> window_;
@@ -98,6 +123,23 @@ TEST_F(WindowFrame, StartsOnTheHomePageAndKeepsTheDarkThemeAcrossARestart) {
   EXPECT_TRUE(theme_is("dark"));
   EXPECT_TRUE(window_->wait_until("document.querySelector('button.theme-toggle circle') !== null"));
   EXPECT_EQ(theme_file(), "dark");
+}
+
+TEST_F(WindowFrame, TheMenuBarFollowsTheThemeAtStartAndOnEveryToggle) {
+  start();
+  ASSERT_TRUE(theme_is("light"));
+  EXPECT_GT(menu_bar_brightness(), 160) << "light at start";
+
+  click("button.theme-toggle");
+  ASSERT_TRUE(theme_is("dark"));
+  EXPECT_LT(menu_bar_brightness(), 96) << "dark after a toggle";
+
+  restart();
+  ASSERT_TRUE(theme_is("dark"));
+  EXPECT_LT(menu_bar_brightness(), 96) << "dark at start";
+  click("button.theme-toggle");
+  ASSERT_TRUE(theme_is("light"));
+  EXPECT_GT(menu_bar_brightness(), 160) << "light again";
 }
 
 TEST_F(WindowFrame, SwitchingTheLanguageChangesTheChromeUntilTheNextStart) {

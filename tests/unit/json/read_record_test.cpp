@@ -143,4 +143,12 @@ TEST(ReadRecord, MapsTakeFreeKeysAndTheLaterOfTwoEqualKeys) {
   EXPECT_EQ(null_map.error().message, "invalid type: null, expected a map at line 1 column 4");
 }
 
+TEST(ReadRecord, ExtremeExponentsInAFieldAreTheRangeErrorOrAFloat) {
+  EXPECT_EQ(error_of(R"({"id":"a","count":10e9223372036854775807,"values":[]})"),
+            "number out of range at line 1 column 40");
+  EXPECT_EQ(error_of(R"({"id":"a","count":-0.1e-9223372036854775808,"values":[]})"),
+            "invalid type: floating point `-0.0`, expected i32 at line 1 column 43");
+  EXPECT_TRUE(read<Item>(R"({"id":"a","count":1,"values":[],"x":-0.1e-9223372036854775808})"));
+}
+
 }  // namespace

@@ -74,6 +74,28 @@ TEST(ReadFloat, TakesAnyNumber) {
   EXPECT_EQ(*read<double>("1e-400"), 0.0);
   EXPECT_TRUE(std::signbit(*read<double>("-0")));
   EXPECT_EQ(error_of<double>("1e400"), "number out of range at line 1 column 5");
+}
+
+// Exponents at and beyond the 64-bit limits: too large is the range error, too small is a signed
+// zero, and neither may overflow the reader's own arithmetic (the sanitizer build checks that).
+TEST(ReadFloat, ExtremeExponentsAreDecidedWithoutOverflow) {
+  const Fault too_large[] = {
+      {"10e9223372036854775807", "number out of range at line 1 column 22"},
+      {"123.4e9223372036854775806", "number out of range at line 1 column 25"},
+      {"1e99999999999999999999", "number out of range at line 1 column 22"},
+      {"-0.1e+9223372036854775807", "number out of range at line 1 column 25"},
+  };
+  for (const auto& f : too_large) EXPECT_EQ(error_of<double>(f.input), f.message) << f.input;
+
+  for (const char* tiny : {"-0.1e-9223372036854775808", "-0.001e-9223372036854775807",
+                           "-1e-99999999999999999999"}) {
+    auto value = read<double>(tiny);
+    ASSERT_TRUE(value) << tiny;
+    EXPECT_EQ(*value, 0.0) << tiny;
+    EXPECT_TRUE(std::signbit(*value)) << tiny;
+  }
+  EXPECT_EQ(*read<double>("0e99999999999999999999"), 0.0);
+  EXPECT_EQ(*read<double>("0.000e9223372036854775807"), 0.0);
   EXPECT_EQ(error_of<double>(R"("4")"), R"(invalid type: string "4", expected f64 at line 1 column 3)");
 }
 

@@ -36,20 +36,25 @@ void write(const fs::path& file, const std::string& text) {
   std::ofstream(file, std::ios::binary) << text;
 }
 
-TEST(AssetFolder, UsesFirstLibFolderHoldingAssetsElseTheOneBesideTheExecutable) {
+TEST(AssetFolder, TheInstalledProgramUsesItsOwnFolderAndNeverAnotherPackages) {
   TempDir tmp;
   const fs::path bin = tmp.path() / "bin";
   fs::create_directories(bin);
-  EXPECT_EQ(find_asset_folder(bin), bin / "assets") << "no lib folder";
+  EXPECT_EQ(platform::shell::install_asset_dir(), "lib/quilora/assets");
 
-  fs::create_directories(tmp.path() / "lib" / "aaa");           // no assets inside
-  write(tmp.path() / "lib" / "bbb" / "assets", "not a folder");  // a file named assets
-  fs::create_directories(tmp.path() / "lib" / "assets");          // not inside a folder of lib
+  // Another package's folder sorts first; without ours, the build-tree rule applies.
+  write(tmp.path() / "lib" / "aaa-other" / "assets" / "style.css", "decoy{}");
+  write(tmp.path() / "lib" / "aaa-other" / "assets" / "private.txt", "theirs");
   EXPECT_EQ(find_asset_folder(bin), bin / "assets");
 
-  fs::create_directories(tmp.path() / "lib" / "zzz" / "assets");
-  fs::create_directories(tmp.path() / "lib" / "ccc" / "assets");
-  EXPECT_EQ(find_asset_folder(bin), tmp.path() / "lib" / "ccc" / "assets");
+  const fs::path own = tmp.path() / platform::shell::install_asset_dir();
+  write(own / "style.css", "own{}");
+  EXPECT_EQ(find_asset_folder(bin), own);
+
+  const AssetServer server(find_asset_folder(bin), "<page>");
+  EXPECT_EQ(server.serve("/style.css").body, "own{}");
+  EXPECT_EQ(server.serve("/private.txt").status, 404);
+  EXPECT_EQ(server.serve("/../../aaa-other/assets/private.txt").status, 404);
 }
 
 class AssetServing : public ::testing::Test {

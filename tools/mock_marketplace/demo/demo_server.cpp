@@ -58,6 +58,7 @@ struct DemoMarketplace::Impl {
   std::string host;
   int port = 0;
   std::function<void(std::string_view)> request_log;
+  std::function<std::optional<FileReply>(std::string_view)> downloads;
 
   void handle(const httplib::Request& req, httplib::Response& res) {
     Reply reply;
@@ -69,10 +70,24 @@ struct DemoMarketplace::Impl {
     write_reply(res, reply);
   }
 
+  void serve_download(const httplib::Request& req, httplib::Response& res) {
+    const std::optional<FileReply> file = downloads(req.path);
+    if (!file) return write_reply(res, demo::fail(404, reason_text(404)));
+    res.status = file->status;
+    // Streamed from the shared body: a build is not copied per request.
+    res.set_content_provider(file->body->size(), file->content_type,
+                             [body = file->body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                               return sink.write(body->data() + offset, length);
+                             });
+  }
+
   void install_handlers(httplib::Server& svr) {
     // One catch-all per method: the route table does its own matching on the raw target.
     const std::string any = "/.*";
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); };
+    if (downloads) svr.Get("/downloads/.*", [this](const httplib::Request& req, httplib::Response& res) {
+      serve_download(req, res);
+    });
     svr.Get(any, handler);
     svr.Post(any, handler);
     svr.Put(any, handler);
@@ -153,6 +168,10 @@ void DemoMarketplace::stop() {
   if (impl_->thread.joinable()) impl_->thread.join();
   impl_->server.reset();
   impl_->port = 0;
+}
+
+void DemoMarketplace::set_downloads(std::function<std::optional<FileReply>(std::string_view)> handler) {
+  impl_->downloads = std::move(handler);
 }
 
 bool DemoMarketplace::running() const { return impl_->server && impl_->server->is_running(); }

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,13 @@
 #include "tools/mock_marketplace/demo/demo_data.hpp"
 
 namespace quilora::mock {
+
+// A file of the marketplace's web site, beside the API (see set_downloads).
+struct FileReply {
+  int status = 200;
+  std::string content_type;
+  std::shared_ptr<const std::string> body;
+};
 
 class DemoMarketplace {
  public:
@@ -35,6 +43,9 @@ class DemoMarketplace {
 
   // Receives one line per answered request ("GET /api/v1/cart -> 401"); set before start().
   void set_request_log(std::function<void(std::string_view line)> log);
+
+  // Answers GET requests whose path starts with "/downloads/" (none: 404); set before start().
+  void set_downloads(std::function<std::optional<FileReply>(std::string_view path)> handler);
 
   bool running() const;
   int port() const;              // 0 before start

@@ -1,5 +1,6 @@
 // mock_marketplace: runs the demo marketplace until SIGINT or SIGTERM.
 //   mock_marketplace [--host HOST] [--port PORT] [--quiet]
+//                    [--offer-update VERSION --update-build FILE [--update-key PEM]]
 
 #include <csignal>
 #include <cstdio>
@@ -10,7 +11,9 @@
 #include <string_view>
 
 #include "tools/mock_marketplace/demo/demo_server.hpp"
+#include "desktop/src/update/update_status.hpp"
 #include "tools/mock_marketplace/demo/request_parsing.hpp"
+#include "tools/mock_marketplace/demo/update_release.hpp"
 
 namespace {
 
@@ -18,9 +21,21 @@ struct Options {
   std::string host = "127.0.0.1";
   int port = 3000;
   bool quiet = false;
+  std::optional<std::string> offer_update;
+  std::optional<std::string> update_build;
+  std::string update_key = QUILORA_DEMO_UPDATE_KEY;
 };
 
-constexpr const char* kUsage = "usage: mock_marketplace [--host HOST] [--port PORT] [--quiet]\n";
+constexpr const char* kUsage =
+    "usage: mock_marketplace [--host HOST] [--port PORT] [--quiet]\n"
+    "                        [--offer-update VERSION --update-build FILE [--update-key PEM]]\n"
+    "  /downloads/latest.json names the client's own version, or VERSION (once) with FILE signed\n"
+    "  by the demo key (default " QUILORA_DEMO_UPDATE_KEY ")\n";
+
+bool takes_value(std::string_view name) {
+  return name == "--host" || name == "--port" || name == "--offer-update" || name == "--update-build" ||
+         name == "--update-key";
+}
 
 // Accepts "--name value" and "--name=value".
 std::optional<Options> parse_options(int argc, char** argv) {
@@ -31,7 +46,7 @@ std::optional<Options> parse_options(int argc, char** argv) {
     std::optional<std::string> value;
     if (name.size() < arg.size()) {
       value = std::string(arg.substr(name.size() + 1));
-    } else if ((name == "--host" || name == "--port") && i + 1 < argc) {
+    } else if (takes_value(name) && i + 1 < argc) {
       value = argv[++i];
     }
     if (name == "--quiet" && !value) {
@@ -42,6 +57,12 @@ std::optional<Options> parse_options(int argc, char** argv) {
       const auto port = quilora::mock::demo::parse_unsigned(*value);
       if (!port || *port > 65535) return std::nullopt;
       options.port = static_cast<int>(*port);
+    } else if (name == "--offer-update" && value && !value->empty()) {
+      options.offer_update = *value;
+    } else if (name == "--update-build" && value && !value->empty()) {
+      options.update_build = *value;
+    } else if (name == "--update-key" && value && !value->empty()) {
+      options.update_key = *value;
     } else {
       return std::nullopt;
     }
@@ -74,6 +95,18 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
 
   quilora::mock::DemoMarketplace market(quilora::mock::DemoPasswords::from_environment());
+  auto release = quilora::mock::DemoUpdateRelease::prepare(
+      {.key_file = options->update_key,
+       .build_file = options->update_build,
+       .current_version = std::string(quilora::update::CURRENT_VERSION),
+       .offered_version = options->offer_update});
+  if (!release) {
+    std::cerr << "mock_marketplace: " << release.error() << "\n";
+    return 1;
+  }
+  market.set_downloads([&market, &release = **release](std::string_view path) {
+    return release.answer(path, market.base_url());
+  });
   if (!options->quiet) {
     market.set_request_log([](std::string_view line) {
       std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());

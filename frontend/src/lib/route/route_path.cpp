@@ -9,6 +9,9 @@ template <class... Fs>
 struct Overloaded : Fs... {
   using Fs::operator()...;
 };
+// Spelled out for compilers without aggregate deduction (clang before 17, used by the fuzz build).
+template <class... Fs>
+Overloaded(Fs...) -> Overloaded<Fs...>;
 
 std::string with_segment(std::string prefix, const std::string& segment) {
   return prefix + percent_encode(segment, EncodeSet::Path);

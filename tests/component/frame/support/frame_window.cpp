@@ -7,6 +7,7 @@
 #include "frontend/src/api/catalogue.hpp"
 #include "frontend/src/auth/auth_context.hpp"
 #include "frontend/src/lib/route/route_path.hpp"
+#include "frontend/src/theme/theme_context.hpp"
 #include "frontend/src/ui/spinner.hpp"
 #include "platform/async/sleep.hpp"
 #include "platform/async/ui_loop.hpp"
@@ -104,11 +105,26 @@ Element stand_in_page(const quilora::Route& route, const std::shared_ptr<bool>& 
   return component(PlainStandIn, {quilora::route_path(route)});
 }
 
+struct FrameWithWindowChromeProps {
+  quilora::app::AppConfig config;
+  std::shared_ptr<std::vector<quilora::theme::Theme>> themes;
+  bool operator==(const FrameWithWindowChromeProps&) const { return true; }
+};
+
+// The frame as the window's App runs it: with a window chrome that follows the theme (here it
+// records what it is handed).
+Element FrameWithWindowChrome(const FrameWithWindowChromeProps& props) {
+  platform::reactive::provide_context(quilora::theme::WindowChrome{
+      [themes = props.themes](quilora::theme::Theme theme) { themes->push_back(theme); }});
+  return quilora::app::AppFrame(props.config);
+}
+
 }  // namespace
 
 FrameWindow::FrameWindow(Options options)
     : home_released_(std::make_shared<bool>(!options.hold_home)),
-      opened_(std::make_shared<OpenedLinks>()) {
+      opened_(std::make_shared<OpenedLinks>()),
+      window_themes_(std::make_shared<std::vector<quilora::theme::Theme>>()) {
   demo_market_url();
   quilora::app::AppConfig config{
       .render_page = [released = home_released_](
@@ -118,7 +134,8 @@ FrameWindow::FrameWindow(Options options)
                 .open_download = [opened = opened_](
                                      const std::string& path) { opened->downloads.push_back(path); }},
   };
-  app_ = std::make_unique<platform::testing::TestApp>(component(quilora::app::AppFrame, config));
+  app_ = std::make_unique<platform::testing::TestApp>(
+      component(FrameWithWindowChrome, FrameWithWindowChromeProps{std::move(config), window_themes_}));
   if (!options.hold_home) wait_for_first_showing();
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frontend/src/lib/app_frame.hpp"
+#include "frontend/src/theme/theme.hpp"
 #include "platform/testing/test_app.hpp"
 
 namespace frame_test {
@@ -35,6 +36,8 @@ class FrameWindow {
   platform::testing::TestDom& dom() { return app_->dom(); }
   platform::reactive::Runtime& runtime() { return app_->runtime(); }
   const OpenedLinks& opened() const { return *opened_; }
+  // Every theme the frame handed to the window's chrome, in order.
+  const std::vector<quilora::theme::Theme>& window_themes() const { return *window_themes_; }
 
   void release_home();
   // Pumps the UI loop until the content is in the page; false after 20 s without.
@@ -45,6 +48,7 @@ class FrameWindow {
  private:
   std::shared_ptr<bool> home_released_;
   std::shared_ptr<OpenedLinks> opened_;
+  std::shared_ptr<std::vector<quilora::theme::Theme>> window_themes_;
   std::unique_ptr<platform::testing::TestApp> app_;
 };
 
