@@ -5,7 +5,8 @@
 // two drawn frames. Each side is timed from just before its fork until its mark arrives; the
 // resident memory of its UI process and of all its descendants (web, network) is read then.
 //
-//   startup_bench [PAIRS]     (default 15; prints per-pair ratios as min / median / max)
+//   startup_bench [PAIRS [PROGRAM]]   (default 15 pairs and this build's quilora; prints per-pair
+//                                      ratios as min / median / max)
 
 #include <fcntl.h>
 #include <poll.h>
@@ -190,6 +191,8 @@ void print_row(const Row& row, const std::vector<Sample>& program, const std::ve
 
 int main(int argc, char** argv) {
   const int pairs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+  // Another build of the program (with its own asset folder beside it), e.g. to compare a change.
+  const char* program_path = argc > 2 ? argv[2] : STARTUP_PROGRAM;
   try {
     quilora::mock::DemoMarketplace market;
     const auto port = market.start("127.0.0.1", 0);
@@ -200,7 +203,7 @@ int main(int argc, char** argv) {
     const std::string load_before = load_average();
     std::vector<Sample> program, bare;
     for (int i = 0; i <= pairs; ++i) {
-      const Sample p = run_until_painted(STARTUP_PROGRAM, program_env);
+      const Sample p = run_until_painted(program_path, program_env);
       const Sample b = run_until_painted(STARTUP_BARE, {});
       if (i == 0) {
         std::fprintf(stderr, "warm-up: program %.0f ms, bare %.0f ms\n", p.ms, b.ms);
@@ -210,7 +213,7 @@ int main(int argc, char** argv) {
       bare.push_back(b);
       std::fprintf(stderr, "pair %2d: program %5.0f ms, bare %5.0f ms, ratio %.2f\n", i, p.ms, b.ms, p.ms / b.ms);
     }
-    std::printf("program: %s\nbare:    %s\n", STARTUP_PROGRAM, STARTUP_BARE);
+    std::printf("program: %s\nbare:    %s\n", program_path, STARTUP_BARE);
     std::printf("%d interleaved pairs after a warm-up pair; load average %s before, %s after\n", pairs,
                 load_before.c_str(), load_average().c_str());
     std::printf("%-26s %9s %9s   %s\n", "", "program", "bare", "program/bare per pair: min / median / max");
