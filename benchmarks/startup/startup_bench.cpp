@@ -3,7 +3,8 @@
 // server. The program's mark is taken by the program itself (QUILORA_PAINT_MARK_FD): its first
 // content applied, styled and two frames drawn. The bare window's mark is DOMContentLoaded plus
 // two drawn frames. Each side is timed from just before its fork until its mark arrives; the
-// resident memory of its UI process and of all its descendants (web, network) is read then.
+// resident memory of its UI process, of its web process and of all its descendants (web,
+// network) is read then.
 //
 //   startup_bench [PAIRS [PROGRAM]]   (default 15 pairs and this build's quilora; prints per-pair
 //                                      ratios as min / median / max)
@@ -39,7 +40,8 @@ using Clock = std::chrono::steady_clock;
 struct Sample {
   double ms = 0;
   double ui_mib = 0;
-  double web_mib = 0;
+  double web_mib = 0;      // the web (content) processes
+  double helpers_mib = 0;  // every descendant: web, network and any other helper process
 };
 
 double rss_mib(pid_t pid) {
@@ -75,6 +77,13 @@ std::vector<pid_t> descendants(pid_t root) {
     }
   }
   return found;
+}
+
+std::string command_name(pid_t pid) {
+  std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+  std::string name;
+  std::getline(comm, name);
+  return name;
 }
 
 bool running(pid_t pid) {
@@ -146,7 +155,11 @@ Sample run_until_painted(const char* executable, const std::map<std::string, std
   sample.ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
   sample.ui_mib = rss_mib(pid);
   const std::vector<pid_t> helpers = descendants(pid);
-  for (pid_t helper : helpers) sample.web_mib += rss_mib(helper);
+  for (pid_t helper : helpers) {
+    const double mib = rss_mib(helper);
+    sample.helpers_mib += mib;
+    if (command_name(helper).rfind("WebKitWebProces", 0) == 0) sample.web_mib += mib;
+  }
   ::close(fds[0]);
   e2e::stop_child(pid);
   // The web and network processes end once their UI process is gone; the next run should not
@@ -220,7 +233,8 @@ int main(int argc, char** argv) {
     std::printf("%-26s %9s %9s\n", "", "(median)", "(median)");
     print_row({"start to painted (ms)", &Sample::ms}, program, bare);
     print_row({"UI process RSS (MiB)", &Sample::ui_mib}, program, bare);
-    print_row({"web+network RSS (MiB)", &Sample::web_mib}, program, bare);
+    print_row({"web process RSS (MiB)", &Sample::web_mib}, program, bare);
+    print_row({"all helpers RSS (MiB)", &Sample::helpers_mib}, program, bare);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "startup bench failed: %s\n", error.what());
     return 1;
