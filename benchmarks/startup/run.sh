@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs the start-up bench: time to the first showing and memory, program vs a bare
-# webview page, each in its own Xvfb.   benchmarks/startup/run.sh [RUNS]
+# Builds and runs the start-up bench: the program (its own paint mark) and a bare webview page, in
+# interleaved pairs after a warm-up, each run in its own Xvfb; per-pair ratios of the time to the
+# content painted and of the UI and web processes' memory.   benchmarks/startup/run.sh [PAIRS]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 bash "$here/scripts/build.sh" --target startup_bench

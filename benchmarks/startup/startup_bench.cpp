@@ -1,11 +1,18 @@
-// Start-up of the program to its first showing, next to a bare webview page opened the same way:
-// wall time from process start until the content is painted, and the resident memory of the UI
-// process and of its web processes at that moment. Each run uses a fresh private X server.
+// Start-up of the program next to a bare webview, run interleaved (program, bare, program, bare
+// ...) after one warm-up pair. Both load their page from a custom scheme in a fresh private X
+// server. The program's mark is taken by the program itself (QUILORA_PAINT_MARK_FD): its first
+// content applied, styled and two frames drawn. The bare window's mark is DOMContentLoaded plus
+// two drawn frames. Each side is timed from just before its fork until its mark arrives; the
+// resident memory of its UI process, of its web process and of all its descendants (web,
+// network) is read then.
 //
-//   startup_bench [RUNS]     (default 5; prints medians and the program / bare ratios)
+//   startup_bench [PAIRS [PROGRAM]]   (default 15 pairs and this build's quilora; prints per-pair
+//                                      ratios as min / median / max)
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,22 +23,25 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/e2e/bench/child_process.hpp"
-#include "tests/e2e/bench/window_process.hpp"
 #include "tests/e2e/bench/xvfb.hpp"
 #include "tools/mock_marketplace/demo/demo_server.hpp"
 
 namespace {
 
+namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 struct Sample {
   double ms = 0;
   double ui_mib = 0;
-  double web_mib = 0;  // the UI process's descendants (web and network processes)
+  double web_mib = 0;      // the web (content) processes
+  double helpers_mib = 0;  // every descendant: web, network and any other helper process
 };
 
 double rss_mib(pid_t pid) {
@@ -42,9 +52,9 @@ double rss_mib(pid_t pid) {
   return 0;
 }
 
-double descendants_rss_mib(pid_t root) {
+std::vector<pid_t> descendants(pid_t root) {
   std::map<pid_t, pid_t> parent;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+  for (const auto& entry : fs::directory_iterator("/proc")) {
     const std::string name = entry.path().filename();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
     std::ifstream stat(entry.path() / "stat");
@@ -57,90 +67,174 @@ double descendants_rss_mib(pid_t root) {
     rest >> state >> ppid;
     parent[std::stoi(name)] = ppid;
   }
-  double total = 0;
+  std::vector<pid_t> found;
   for (const auto& [pid, ppid] : parent) {
     for (pid_t up = ppid; up > 1; up = parent.count(up) ? parent[up] : 0) {
       if (up == root) {
-        total += rss_mib(pid);
+        found.push_back(pid);
         break;
       }
     }
   }
-  return total;
+  return found;
 }
 
-Sample run_program(const std::string& api_url) {
-  e2e::WindowProcess window({.executable = STARTUP_PROGRAM_HOST, .env = {{"API_URL", api_url}}});
-  if (!window.wait_until("document.getElementById('main').children.length > 0", std::chrono::seconds(60))) {
-    throw std::runtime_error("the program showed nothing within 60 s");
+std::string command_name(pid_t pid) {
+  std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+  std::string name;
+  std::getline(comm, name);
+  return name;
+}
+
+bool running(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const auto close = text.rfind(')');
+  return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
+}
+
+std::string load_average() {
+  std::ifstream file("/proc/loadavg");
+  std::string one, five, fifteen;
+  file >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen;
+}
+
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern = (fs::temp_directory_path() / "quilora-startup-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+    for (const char* sub : {"home", "data", "config"}) fs::create_directories(path_ / sub);
   }
-  window.settle();
-  Sample sample;
-  sample.ms = std::chrono::duration<double, std::milli>(Clock::now() - window.started()).count();
-  sample.ui_mib = rss_mib(window.pid());
-  sample.web_mib = descendants_rss_mib(window.pid());
-  return sample;
-}
+  ~ScratchFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
 
-Sample run_bare() {
+ private:
+  fs::path path_;
+};
+
+// Starts `executable` in a fresh X server and waits for "painted" on its descriptor 3.
+Sample run_until_painted(const char* executable, const std::map<std::string, std::string>& extra_env) {
   e2e::Xvfb xvfb;
+  ScratchFolder scratch;
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   e2e::SpawnOptions options;
-  options.argv = {STARTUP_BARE_HOST};
+  options.argv = {executable};
   options.fd3 = fds[1];
-  options.env_overrides = {{"DISPLAY", xvfb.display()}, {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}, {"NO_AT_BRIDGE", "1"}};
-  options.env_removed = {"WAYLAND_DISPLAY"};
+  options.output_file = (scratch.path() / "output.log").string();
+  options.env_overrides = {
+      {"DISPLAY", xvfb.display()},
+      {"DBUS_SESSION_BUS_ADDRESS", "disabled:"},
+      {"NO_AT_BRIDGE", "1"},
+      {"HOME", (scratch.path() / "home").string()},
+      {"XDG_DATA_HOME", (scratch.path() / "data").string()},
+      {"XDG_CONFIG_HOME", (scratch.path() / "config").string()},
+  };
+  // Nothing leaves the machine (the program's update check goes to a closed local port).
+  for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
+    options.env_overrides[name] = "http://127.0.0.1:9";
+  }
+  for (const char* name : {"no_proxy", "NO_PROXY"}) options.env_overrides[name] = "127.0.0.1,localhost";
+  options.env_removed = {"WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "QUILORA_AUTO_UPDATE", "QUILORA_PAINT_MARK_FD"};
+  for (const auto& [name, value] : extra_env) options.env_overrides[name] = value;
+
   const auto started = Clock::now();
   const pid_t pid = e2e::spawn_child(options);
   ::close(fds[1]);
   pollfd p{fds[0], POLLIN, 0};
   char line[16] = {};
-  const bool shown = poll(&p, 1, 60000) == 1 && read(fds[0], line, sizeof line - 1) > 0;
+  const bool painted = poll(&p, 1, 60000) == 1 && read(fds[0], line, sizeof line - 1) > 0 &&
+                       std::string_view(line).rfind("painted", 0) == 0;
   Sample sample;
   sample.ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
   sample.ui_mib = rss_mib(pid);
-  sample.web_mib = descendants_rss_mib(pid);
+  const std::vector<pid_t> helpers = descendants(pid);
+  for (pid_t helper : helpers) {
+    const double mib = rss_mib(helper);
+    sample.helpers_mib += mib;
+    if (command_name(helper).rfind("WebKitWebProces", 0) == 0) sample.web_mib += mib;
+  }
   ::close(fds[0]);
   e2e::stop_child(pid);
-  if (!shown) throw std::runtime_error("the bare webview showed nothing within 60 s");
+  // The web and network processes end once their UI process is gone; the next run should not
+  // share the machine with them.
+  const auto deadline = Clock::now() + std::chrono::seconds(5);
+  while (Clock::now() < deadline && std::any_of(helpers.begin(), helpers.end(), running)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (!painted) {
+    std::ifstream log(scratch.path() / "output.log");
+    std::string output((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    throw std::runtime_error(std::string(executable) + " gave no paint mark within 60 s; its output:\n" + output);
+  }
   return sample;
 }
 
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
+  if (values.empty()) return 0;
+  const std::size_t n = values.size();
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+struct Row {
+  const char* label;
+  double Sample::*field;
+};
+
+void print_row(const Row& row, const std::vector<Sample>& program, const std::vector<Sample>& bare) {
+  std::vector<double> p, b, ratios;
+  for (std::size_t i = 0; i < program.size(); ++i) {
+    p.push_back(program[i].*row.field);
+    b.push_back(bare[i].*row.field);
+    ratios.push_back(b.back() > 0 ? p.back() / b.back() : 0);
+  }
+  std::printf("%-26s %9.1f %9.1f   %5.2f / %5.2f / %5.2f\n", row.label, median(p), median(b),
+              *std::min_element(ratios.begin(), ratios.end()), median(ratios),
+              *std::max_element(ratios.begin(), ratios.end()));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  const int pairs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+  // Another build of the program (with its own asset folder beside it), e.g. to compare a change.
+  const char* program_path = argc > 2 ? argv[2] : STARTUP_PROGRAM;
   try {
     quilora::mock::DemoMarketplace market;
     const auto port = market.start("127.0.0.1", 0);
     if (!port) throw std::runtime_error("demo marketplace: " + port.error());
+    const std::map<std::string, std::string> program_env = {{"API_URL", market.base_url()},
+                                                             {"QUILORA_PAINT_MARK_FD", "3"}};
 
+    const std::string load_before = load_average();
     std::vector<Sample> program, bare;
-    for (int i = 0; i < runs; ++i) {
-      // Alternate, so both see the same machine load.
-      program.push_back(run_program(market.base_url()));
-      bare.push_back(run_bare());
-      std::fprintf(stderr, "run %d: program %.0f ms, bare %.0f ms\n", i + 1, program.back().ms, bare.back().ms);
+    for (int i = 0; i <= pairs; ++i) {
+      const Sample p = run_until_painted(program_path, program_env);
+      const Sample b = run_until_painted(STARTUP_BARE, {});
+      if (i == 0) {
+        std::fprintf(stderr, "warm-up: program %.0f ms, bare %.0f ms\n", p.ms, b.ms);
+        continue;
+      }
+      program.push_back(p);
+      bare.push_back(b);
+      std::fprintf(stderr, "pair %2d: program %5.0f ms, bare %5.0f ms, ratio %.2f\n", i, p.ms, b.ms, p.ms / b.ms);
     }
-    auto column = [](const std::vector<Sample>& samples, double Sample::*field) {
-      std::vector<double> values;
-      for (const auto& s : samples) values.push_back(s.*field);
-      return median(values);
-    };
-    const double p_ms = column(program, &Sample::ms), b_ms = column(bare, &Sample::ms);
-    const double p_ui = column(program, &Sample::ui_mib), b_ui = column(bare, &Sample::ui_mib);
-    const double p_web = column(program, &Sample::web_mib), b_web = column(bare, &Sample::web_mib);
-    std::printf("program: %s\n", STARTUP_PROGRAM_HOST);
-    std::printf("medians of %d runs      %12s %12s %8s\n", runs, "program", "bare", "ratio");
-    std::printf("first showing (ms)      %12.0f %12.0f %8.2f\n", p_ms, b_ms, p_ms / b_ms);
-    std::printf("UI process RSS (MiB)    %12.1f %12.1f %8.2f\n", p_ui, b_ui, p_ui / b_ui);
-    std::printf("web processes RSS (MiB) %12.1f %12.1f %8.2f\n", p_web, b_web, p_web / b_web);
+    std::printf("program: %s\nbare:    %s\n", program_path, STARTUP_BARE);
+    std::printf("%d interleaved pairs after a warm-up pair; load average %s before, %s after\n", pairs,
+                load_before.c_str(), load_average().c_str());
+    std::printf("%-26s %9s %9s   %s\n", "", "program", "bare", "program/bare per pair: min / median / max");
+    std::printf("%-26s %9s %9s\n", "", "(median)", "(median)");
+    print_row({"start to painted (ms)", &Sample::ms}, program, bare);
+    print_row({"UI process RSS (MiB)", &Sample::ui_mib}, program, bare);
+    print_row({"web process RSS (MiB)", &Sample::web_mib}, program, bare);
+    print_row({"all helpers RSS (MiB)", &Sample::helpers_mib}, program, bare);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "startup bench failed: %s\n", error.what());
     return 1;

@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
 
 #include <spdlog/spdlog.h>
 
 #include "platform/reactive/runtime.hpp"
 #include "platform/shell/environment.hpp"
+#include "platform/shell/paint_mark.hpp"
 #include "platform/shell/webview_renderer.hpp"
 #include "platform/log/log.hpp"
 
@@ -23,7 +25,9 @@ int launch(platform::reactive::Element root, LaunchOptions options) {
 
   Window window(std::move(options.window));
   WebViewRenderer renderer(window.handle());
-  platform::reactive::Runtime runtime(renderer);
+  std::optional<PaintMarkRenderer> marked;
+  if (const auto descriptor = paint_mark_descriptor()) marked.emplace(renderer, window, *descriptor);
+  platform::reactive::Runtime runtime(marked ? static_cast<platform::reactive::Renderer&>(*marked) : renderer);
   runtime.provide_context(window.handle());
   runtime.mount(std::move(root));
 

@@ -9,6 +9,9 @@ std::string page_template() {
       "<head>\n"
       "<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+      // The page's stylesheet link only arrives with the first content; fetching it now overlaps
+      // the load with the first render. A preload is not applied, so nothing is styled twice.
+      "<link rel=\"preload\" href=\"/style.css\" as=\"style\">\n"
       "</head>\n"
       "<body>\n"
       "<div id=\"main\"></div>\n"

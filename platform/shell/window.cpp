@@ -201,7 +201,9 @@ void evaluate_in(const WindowState& state, const std::string& script) {
 WebKitWebView* create_web_view(WindowState& state) {
   GObjectPtr<WebKitWebsiteDataManager> data_manager(webkit_website_data_manager_new_ephemeral());
   GObjectPtr<WebKitWebContext> context(webkit_web_context_new_with_website_data_manager(data_manager.get()));
-  webkit_web_context_set_cache_model(context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  // Not the document-viewer model: its empty memory cache drops the page template's stylesheet
+  // preload before the stylesheet link asks for it, and the file is fetched twice.
+  webkit_web_context_set_cache_model(context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
   auto server = std::make_unique<AssetServer>(state.asset_folder, page_template());
   webkit_web_context_register_uri_scheme(context.get(), std::string(kPageScheme).c_str(), serve_request,
                                          server.release(), delete_server);

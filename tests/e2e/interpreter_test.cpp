@@ -110,7 +110,7 @@ TEST_F(ShellWindow, ManagesHeadAndRootAttributeAndServesOnlyTheAssetFolder) {
   window_->eval(R"(__quilora.setHead({"title": null, "nodes": [["meta", {"name": "robots", "content": "x"}]]});
                    __quilora.setRootAttribute("data-theme", null); return null;)");
   window_->settle();
-  EXPECT_EQ(window_->eval(R"(return [document.title, document.head.querySelectorAll('meta[name=description], link').length,
+  EXPECT_EQ(window_->eval(R"(return [document.title, document.head.querySelectorAll('meta[name=description], link:not([rel=preload])').length,
                                      document.head.querySelectorAll('meta[name=robots]').length,
                                      document.documentElement.hasAttribute('data-theme')];)"),
             json::parse(R"(["", 0, 1, false])"));

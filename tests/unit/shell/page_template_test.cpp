@@ -30,6 +30,15 @@ TEST(PageTemplate, HoldsViewportRootAndTheWholeInterpreter) {
   EXPECT_EQ(count(page, "</script"), 1u);
 }
 
+TEST(PageTemplate, FetchesTheStylesheetEarlyWithoutApplyingItItself) {
+  const std::string page = page_template();
+  const auto preload = page.find("<link rel=\"preload\" href=\"/style.css\" as=\"style\">");
+  ASSERT_NE(preload, std::string::npos);
+  EXPECT_LT(preload, page.find("</head>"));
+  // App's head link is the one that applies it; a second stylesheet link would apply it twice.
+  EXPECT_EQ(page.find("rel=\"stylesheet\""), std::string::npos);
+}
+
 TEST(PageCall, PassesArgumentsAsJsonNeverAsCode) {
   nlohmann::json batch = nlohmann::json::array({nlohmann::json::array({"text", 1, "\");alert(1);</script>"})});
   EXPECT_EQ(page_call_script("apply", nlohmann::json::array({batch})),
