@@ -9,9 +9,6 @@
 
 namespace quilora {
 
-namespace {
-
-// The window's chrome (GTK's dark preference) follows the page's theme.
 void provide_window_chrome() {
   auto window = platform::reactive::try_use_context<platform::shell::WindowHandle>();
   if (!window) return;
@@ -19,8 +16,6 @@ void provide_window_chrome() {
     window.set_dark_chrome(theme == theme::Theme::Dark);
   }});
 }
-
-}  // namespace
 
 platform::reactive::Element App() {
   provide_window_chrome();

@@ -8,4 +8,8 @@ namespace quilora {
 // No props and no state of its own beyond the window's three contexts; renders once.
 platform::reactive::Element App();
 
+// Lets the window's own chrome (GTK's dark preference) follow the page's theme: a hook for the
+// component above AppFrame. Does nothing without a window.
+void provide_window_chrome();
+
 }  // namespace quilora

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "desktop/src/update/update_banner.hpp"
+#include "frontend/src/lib/app.hpp"
 #include "frontend/src/lib/app_frame.hpp"
 #include "frontend/src/lib/dispatch/render_route.hpp"
 #include "frontend/src/lib/window_links.hpp"
@@ -21,6 +22,7 @@ std::optional<platform::router::Navigator>& navigator() {
 
 platform::reactive::Element PathRoot() {
   using platform::reactive::component;
+  quilora::provide_window_chrome();
   quilora::app::AppConfig config{
       .render_page =
           [](const quilora::Route& route) {
