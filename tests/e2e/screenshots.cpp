@@ -17,7 +17,9 @@
 
 namespace {
 
-constexpr const char* kContentShown = "document.getElementById('main').children.length > 0";
+// While a load is pending the content is in the page but hidden.
+constexpr const char* kContentShown =
+    "document.getElementById('main').children.length > 0 && !document.getElementById('main').hidden";
 
 void wait_for_content(e2e::WindowProcess& window) {
   window.settle();
