@@ -101,12 +101,15 @@ void BM_FirstRenderOf1000Cards(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstRenderOf1000Cards)->Unit(benchmark::kMillisecond);
 
-// The two measured in turn (first render, one-card pass, first render, ...): the one-card
-// pass's cost as a share of the first render's, per pair.
+// The two measured in turn (first render, one-card passes, first render, ...): a one-card
+// pass's cost as a share of the first render's, per pair; for the first pass after mounting and
+// for the fifth (the grid settled in memory).
 void BM_OneCardPassShareOfFirstRender(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
+  const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
   const auto source = make_listings(1000);
-  std::vector<double> shares;
+  std::vector<double> first_shares;
+  std::vector<double> later_shares;
   int renders_per_pass = 0;
   for (auto _ : state) {
     CountingRenderer renderer;
@@ -116,20 +119,26 @@ void BM_OneCardPassShareOfFirstRender(benchmark::State& state) {
     runtime.mount(component(Grid, {listings, Signal<std::string>("new")}));
     runtime.page_ready();
     run_until_idle();
-    const auto first = Clock::now() - start;
-    const int before = card_renders;
-    const auto pass_start = Clock::now();
-    listings.update([](std::vector<Listing>& v) { v[500].price += 1; });
-    run_until_idle();
-    const auto pass = Clock::now() - pass_start;
-    renders_per_pass = card_renders - before;
-    shares.push_back(100.0 * std::chrono::duration<double>(pass).count() /
-                     std::chrono::duration<double>(first).count());
+    const double first = seconds(Clock::now() - start);
+    for (int pass = 1; pass <= 5; ++pass) {
+      const int before = card_renders;
+      const auto pass_start = Clock::now();
+      listings.update([](std::vector<Listing>& v) { v[500].price += 1; });
+      run_until_idle();
+      const double cost = seconds(Clock::now() - pass_start);
+      renders_per_pass = card_renders - before;
+      if (pass == 1) first_shares.push_back(100.0 * cost / first);
+      if (pass == 5) later_shares.push_back(100.0 * cost / first);
+    }
   }
-  std::sort(shares.begin(), shares.end());
-  state.counters["share_pct_min"] = shares.front();
-  state.counters["share_pct_median"] = shares[shares.size() / 2];
-  state.counters["share_pct_max"] = shares.back();
+  const auto report = [&](const char* name, std::vector<double>& shares) {
+    std::sort(shares.begin(), shares.end());
+    state.counters[std::string(name) + "_pct_min"] = shares.front();
+    state.counters[std::string(name) + "_pct_median"] = shares[shares.size() / 2];
+    state.counters[std::string(name) + "_pct_max"] = shares.back();
+  };
+  report("first_pass", first_shares);
+  report("fifth_pass", later_shares);
   state.counters["cards_rendered_per_pass"] = renders_per_pass;
 }
 BENCHMARK(BM_OneCardPassShareOfFirstRender)->Unit(benchmark::kMillisecond)->Iterations(60);
