@@ -2,15 +2,15 @@ include(GoogleTest)
 
 # quilora_add_test(NAME name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT seconds])
 # Builds one GoogleTest executable and registers each of its test cases with CTest.
-# Every test but the end-to-end ones (label e2e, real windows) also gets the label
-# "sanitize" and joins the target `sanitize_tests`: the sanitizer build builds and runs those.
+# Every test but the end-to-end ones (label e2e, real windows) joins the target
+# `sanitize_tests`: the sanitizer build builds those and runs `ctest -LE e2e -E _NOT_BUILT$`
+# (the executables it did not build leave a placeholder test named <target>_NOT_BUILT).
 function(quilora_add_test)
   cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 60)
   endif()
   if(NOT "e2e" IN_LIST T_LABELS)
-    list(APPEND T_LABELS sanitize)
     set_property(GLOBAL APPEND PROPERTY QUILORA_SANITIZE_TARGETS ${T_NAME})
   endif()
   add_executable(${T_NAME} ${T_SOURCES})

@@ -23,5 +23,6 @@ QUILORA_BUILD_DIR="$asan_build" QUILORA_CMAKE_ARGS="-DQUILORA_SANITIZE=ON" \
 # halt_on_error and the non-recovering UBSan make the first report fail its test.
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-(cd "$asan_build" && ctest --output-on-failure -L sanitize -j "${QUILORA_JOBS:-$(nproc)}") || status=1
+# Only what sanitize_tests built: the end-to-end executables are left out (placeholders *_NOT_BUILT).
+(cd "$asan_build" && ctest --output-on-failure -LE e2e -E '_NOT_BUILT$' -j "${QUILORA_JOBS:-$(nproc)}") || status=1
 exit $status

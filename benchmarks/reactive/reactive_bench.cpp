@@ -1,7 +1,10 @@
-// Render costs of the reactive runtime on a grid of listing cards.
+// Render costs of the reactive runtime on a grid of listing cards. The renderer turns each batch
+// into the JSON text the window's renderer hands to the page, so that cost is counted too.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,12 +22,17 @@ class CountingRenderer final : public Renderer {
   void apply(const MutationBatch& batch) override {
     mutations += batch.size();
     ++batches;
+    // As WebViewRenderer: the batch as JSON, then its text (bad UTF-8 replaced).
+    bytes += to_json(batch).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).size();
   }
   void set_head(const HeadState&) override {}
   void set_root_attribute(const std::string&, const std::optional<std::string>&) override {}
   std::size_t mutations = 0;
   std::size_t batches = 0;
+  std::size_t bytes = 0;
 };
+
+int card_renders = 0;
 
 struct Listing {
   std::string id;
@@ -48,6 +56,7 @@ struct CardProps {
 };
 
 Element ListingCard(const CardProps& props) {
+  ++card_renders;
   const auto& l = props.listing;
   return a({cls("listing-card"), href("/listings/" + l.id)},
            div({cls("listing-image")}, img({attr("src", "/img/" + l.id + ".jpg"), attr("alt", l.title)})),
@@ -91,6 +100,48 @@ void BM_FirstRenderOf1000Cards(benchmark::State& state) {
   state.counters["mutations"] = static_cast<double>(mutations);
 }
 BENCHMARK(BM_FirstRenderOf1000Cards)->Unit(benchmark::kMillisecond);
+
+// The two measured in turn (first render, one-card passes, first render, ...): a one-card
+// pass's cost as a share of the first render's, per pair; for the first pass after mounting and
+// for the fifth (the grid settled in memory).
+void BM_OneCardPassShareOfFirstRender(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+  const auto source = make_listings(1000);
+  std::vector<double> first_shares;
+  std::vector<double> later_shares;
+  int renders_per_pass = 0;
+  for (auto _ : state) {
+    CountingRenderer renderer;
+    Signal<std::vector<Listing>> listings(source);
+    Runtime runtime(renderer);
+    const auto start = Clock::now();
+    runtime.mount(component(Grid, {listings, Signal<std::string>("new")}));
+    runtime.page_ready();
+    run_until_idle();
+    const double first = seconds(Clock::now() - start);
+    for (int pass = 1; pass <= 5; ++pass) {
+      const int before = card_renders;
+      const auto pass_start = Clock::now();
+      listings.update([](std::vector<Listing>& v) { v[500].price += 1; });
+      run_until_idle();
+      const double cost = seconds(Clock::now() - pass_start);
+      renders_per_pass = card_renders - before;
+      if (pass == 1) first_shares.push_back(100.0 * cost / first);
+      if (pass == 5) later_shares.push_back(100.0 * cost / first);
+    }
+  }
+  const auto report = [&](const char* name, std::vector<double>& shares) {
+    std::sort(shares.begin(), shares.end());
+    state.counters[std::string(name) + "_pct_min"] = shares.front();
+    state.counters[std::string(name) + "_pct_median"] = shares[shares.size() / 2];
+    state.counters[std::string(name) + "_pct_max"] = shares.back();
+  };
+  report("first_pass", first_shares);
+  report("fifth_pass", later_shares);
+  state.counters["cards_rendered_per_pass"] = renders_per_pass;
+}
+BENCHMARK(BM_OneCardPassShareOfFirstRender)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 void BM_OneCardPriceChange(benchmark::State& state) {
   CountingRenderer renderer;

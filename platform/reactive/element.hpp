@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -180,6 +181,11 @@ template <class F> Attr on_keydown(F f) { return on("keydown", std::move(f)); }
 namespace detail {
 inline void add_child(std::vector<Element>& out, Element e) { out.push_back(std::move(e)); }
 inline void add_child(std::vector<Element>& out, std::vector<Element> list) {
+  if (out.empty()) {
+    out = std::move(list);  // a list as the only child: no element is moved one by one
+    return;
+  }
+  out.reserve(out.size() + list.size());
   for (auto& e : list) out.push_back(std::move(e));
 }
 inline void add_child(std::vector<Element>& out, std::optional<Element> e) {
@@ -233,8 +239,7 @@ class ComponentOf final : public ComponentBase {
   using Fn = Element (*)(const Props&);
   ComponentOf(Fn fn, Props props) : fn_(fn), props_(std::move(props)) {}
   bool same_component(const ComponentBase& other) const noexcept override {
-    auto* o = dynamic_cast<const ComponentOf*>(&other);
-    return o != nullptr && o->fn_ == fn_;
+    return typeid(other) == typeid(ComponentOf) && static_cast<const ComponentOf&>(other).fn_ == fn_;
   }
   bool same_props(const ComponentBase& other) const override {
     return static_cast<const ComponentOf&>(other).props_ == props_;
@@ -251,8 +256,8 @@ class ComponentNoProps final : public ComponentBase {
   using Fn = Element (*)();
   explicit ComponentNoProps(Fn fn) : fn_(fn) {}
   bool same_component(const ComponentBase& other) const noexcept override {
-    auto* o = dynamic_cast<const ComponentNoProps*>(&other);
-    return o != nullptr && o->fn_ == fn_;
+    return typeid(other) == typeid(ComponentNoProps) &&
+           static_cast<const ComponentNoProps&>(other).fn_ == fn_;
   }
   bool same_props(const ComponentBase&) const override { return true; }
   Element render() const override { return fn_(); }

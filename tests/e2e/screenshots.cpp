@@ -20,7 +20,9 @@
 
 namespace {
 
-constexpr const char* kContentShown = "document.getElementById('main').children.length > 0";
+// While a load is pending the content is in the page but hidden.
+constexpr const char* kContentShown =
+    "document.getElementById('main').children.length > 0 && !document.getElementById('main').hidden";
 
 // The first "=" or "@" outside a [...] attribute test: a selector may hold either there.
 std::size_t split_point(const std::string& step) {

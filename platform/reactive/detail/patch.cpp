@@ -450,16 +450,26 @@ void RuntimeCore::patch_children(VNode& host, std::vector<Element>&& news, DomPo
   auto& olds = host.children;
   const int n = static_cast<int>(news.size());
   const int m = static_cast<int>(olds.size());
+
+  // The usual case: every child stays where it was. Patched in place, last first (each one's
+  // anchor is the page node after it), with no bookkeeping allocated.
+  int same = 0;
+  while (same < n && same < m && compatible(*olds[same], news[same])) ++same;
+  if (same == n && same == m) {
+    DomPos next = pos;
+    for (int i = n - 1; i >= 0; --i) {
+      patch(*olds[i], std::move(news[i]), next);
+      if (emit_) next = DomPos{pos.parent, first_node(*olds[i]), nullptr};
+    }
+    return;
+  }
+
   std::vector<int> source(n, -1);
   std::vector<char> used(m, 0);
-
   // Match: keyed children by key, the others by their order among the unkeyed.
-  // Children that stay where they were (the usual case) match without a lookup.
-  int same = 0;
-  while (same < n && same < m && olds[same]->key == news[same].key() && compatible(*olds[same], news[same])) {
-    source[same] = same;
-    used[same] = 1;
-    ++same;
+  for (int i = 0; i < same; ++i) {
+    source[i] = i;
+    used[i] = 1;
   }
   std::unordered_map<std::string, int> keyed;
   std::vector<int> unkeyed;

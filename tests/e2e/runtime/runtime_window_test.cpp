@@ -89,16 +89,25 @@ TEST_F(RuntimeWindow, TheSearchBoxKeepsItsTextThroughALoadingPageAndBack) {
 }
 
 TEST_F(RuntimeWindow, ANewPageOpensAtItsTop) {
-  window_->eval("window.scrollTo(0, document.documentElement.scrollHeight); return null;");
-  ASSERT_TRUE(window_->wait_until("window.scrollY > 200")) << window_->eval("return window.scrollY;");
+  // Scrolled part-way down a page, with room below: the next page is long enough to keep it.
+  const auto scroll_down = [&] {
+    window_->eval("window.scrollTo(0, 400); return null;");
+    return window_->wait_until("window.scrollY === 400");
+  };
+  ASSERT_TRUE(scroll_down()) << window_->eval("return document.documentElement.scrollHeight;");
   click("footer a[href=\"/terms\"]");
   ASSERT_TRUE(window_->wait_until("document.title === 'Terms of Service - Quilora'"));
   window_->settle();
+  ASSERT_GT(window_->eval("return document.documentElement.scrollHeight - window.innerHeight;").get<int>(), 400);
   EXPECT_EQ(window_->eval("return window.scrollY;"), 0);
 
-  // Back to a page that loads first: at its top as well.
-  window_->eval("window.scrollTo(0, document.documentElement.scrollHeight); return null;");
-  ASSERT_TRUE(window_->wait_until("window.scrollY > 200"));
+  // To the privacy page, and back to a page that loads first: at their tops as well.
+  ASSERT_TRUE(scroll_down());
+  click("footer a[href=\"/privacy\"]");
+  ASSERT_TRUE(window_->wait_until("document.title === 'Privacy Policy - Quilora'"));
+  window_->settle();
+  EXPECT_EQ(window_->eval("return window.scrollY;"), 0);
+  ASSERT_TRUE(scroll_down());
   click("nav.navbar a.logo");
   ASSERT_TRUE(at_home());
   window_->settle();

@@ -21,6 +21,7 @@ using testing::SigningKey;
 
 std::vector<std::uint8_t> from_hex(std::string_view hex) {
   std::vector<std::uint8_t> out(hex.size() / 2);
+  if (out.empty()) return out;  // no buffer to hand over: data() would be null
   sodium_hex2bin(out.data(), out.size(), hex.data(), hex.size(), nullptr, nullptr, nullptr);
   return out;
 }
