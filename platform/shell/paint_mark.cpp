@@ -11,12 +11,19 @@
 namespace platform::shell {
 namespace {
 
-// The interpreter applies batches and the head on the next animation frame; once that frame has
-// run, every stylesheet of the head must have loaded (or failed), then two more frames show that
+// The interpreter applies batches and the head on the next animation frame; once the content is
+// shown, every stylesheet of the head must have loaded (or failed), then two more frames show that
 // the styled content was drawn. The deadline only keeps a broken page from hanging the bench.
+// Content that arrives while a load is pending stays hidden until the load ends: the mark waits
+// for it to be shown.
 constexpr std::string_view kWaitForPaint = R"(
 const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
-await frame();
+const main = document.getElementById("main");
+const started = performance.now();
+do {
+  await frame();
+} while ((main.children.length === 0 || main.hasAttribute("hidden")) &&
+         performance.now() - started < 10000);
 for (const link of document.querySelectorAll('link[rel="stylesheet"]')) {
   if (link.sheet !== null) continue;
   await new Promise((resolve) => {
