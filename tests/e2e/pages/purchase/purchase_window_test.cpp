@@ -9,16 +9,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <thread>
 
 #include "site_settings.hpp"
-#include "tests/e2e/bench/window_process.hpp"
-#include "tools/mock_marketplace/demo/demo_server.hpp"
+#include "tests/e2e/bench/demo_window_test.hpp"
 
-using e2e::js_string;
-using e2e::WindowProcess;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
@@ -44,57 +40,13 @@ std::string read_file(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class PurchaseWindow : public ::testing::Test {
+class PurchaseWindow : public e2e::DemoWindowTest {
  protected:
   void SetUp() override {
-    const auto port = market_.start("127.0.0.1", 0);
-    ASSERT_TRUE(port) << port.error();
-    window_ = std::make_unique<WindowProcess>(e2e::WindowProcessOptions{
-        .executable = E2E_QUILORA_HOST,
-        .env = {{"API_URL", market_.base_url()}},
-        .prepare = install_stand_in_browser,
-    });
-    ASSERT_TRUE(window_->wait_until("document.querySelector('#main nav.navbar') !== null", 60s))
-        << window_->output();
-  }
-  void TearDown() override {
-    window_.reset();
-    market_.stop();
+    DemoWindowTest::SetUp();
+    open_window(E2E_QUILORA_HOST, install_stand_in_browser);
   }
 
-  void click(const std::string& selector) {
-    ASSERT_TRUE(shows(selector)) << selector << "\n" << window_->output();
-    window_->eval("document.querySelector(" + js_string(selector) + ").click(); return null;");
-  }
-  // Types as the user does: the field's value, then an input event.
-  void type(const std::string& selector, const std::string& text) {
-    window_->eval("const el = document.querySelector(" + js_string(selector) + ");" +
-                  "el.value = " + js_string(text) + ";" +
-                  "el.dispatchEvent(new Event('input', {bubbles: true})); return null;");
-  }
-  void choose(const std::string& selector, const std::string& option) {
-    window_->eval("const el = document.querySelector(" + js_string(selector) + ");" +
-                  "el.value = " + js_string(option) + ";" +
-                  "el.dispatchEvent(new Event('change', {bubbles: true})); return null;");
-  }
-  bool shows(const std::string& selector) {
-    return window_->wait_until("document.querySelector(" + js_string(selector) + ") !== null");
-  }
-  bool reads(const std::string& selector, const std::string& text) {
-    return window_->wait_until("(document.querySelector(" + js_string(selector) +
-                               ") || {}).textContent === " + js_string(text));
-  }
-  std::string text(const std::string& selector) {
-    return window_->eval("return document.querySelector(" + js_string(selector) + ").textContent;")
-        .get<std::string>();
-  }
-  void sign_in(const std::string& email, const std::string& password) {
-    click("nav.navbar a[href=\"/login\"]");
-    ASSERT_TRUE(shows("#login-email"));
-    type("#login-email", email);
-    type("#login-password", password);
-    click("button[type=\"submit\"]");
-  }
   // What the stand-in browser was asked to open, one address a line, once it holds `lines`.
   std::string opened(int lines) {
     const fs::path file = window_->scratch() / "opened.txt";
@@ -106,9 +58,6 @@ class PurchaseWindow : public ::testing::Test {
     }
     return content;
   }
-
-  quilora::mock::DemoMarketplace market_;
-  std::unique_ptr<WindowProcess> window_;
 };
 
 TEST_F(PurchaseWindow, ABuyerGoesFromAProductThroughItsShopAndTheCartToAPlacedOrder) {
@@ -134,12 +83,12 @@ TEST_F(PurchaseWindow, ABuyerGoesFromAProductThroughItsShopAndTheCartToAPlacedOr
   }
 
   click(".alert-success a[href=\"/cart\"]");
-  ASSERT_TRUE(window_->wait_until("document.querySelectorAll('.cart-item').length === 2"));
+  ASSERT_TRUE(counts(".cart-item", 2));
   EXPECT_EQ(window_->eval("return [...document.querySelectorAll('.cart-item-title')].map(e => e.textContent);"),
             nlohmann::json({"Floss & Needle Set, Amber", "Merino Roving, Amber"}));
   EXPECT_TRUE(reads(".summary-total > span:last-child", "$21.92"));  // in US cents at the demo's rates
   click("button[aria-label=\"Remove Floss & Needle Set, Amber from cart\"]");
-  ASSERT_TRUE(window_->wait_until("document.querySelectorAll('.cart-item').length === 1"));
+  ASSERT_TRUE(counts(".cart-item", 1));
   EXPECT_TRUE(reads(".cart-item-title", "Merino Roving, Amber"));
   EXPECT_TRUE(reads(".summary-total > span:last-child", "$16.19"));
 
