@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "tests/e2e/bench/window_process.hpp"
 #include "tools/mock_marketplace/demo/demo_server.hpp"
@@ -105,6 +106,10 @@ int main(int argc, char** argv) {
         wait_for_content(window);
       }
       const auto file = out / (name + ".png");
+      // The window is read from the X server, which the web process reaches a moment after the
+      // page's frames: without the pause a scroll or a click shows in the next shot, not this one.
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      window.settle();
       window.snapshot(file);
       std::printf("%s\n", file.c_str());
     }

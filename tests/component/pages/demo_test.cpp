@@ -26,13 +26,7 @@ class DemoPagesTest : public ::testing::Test {
  protected:
   void SetUp() override { demo_server(); }  // before the frame's first request
 
-  void sign_in(const std::string& email, const std::string& password) {
-    app().go("/login");
-    app().dom().input("#login-email", email);
-    app().dom().input("#login-password", password);
-    app().dom().click("button[type=\"submit\"]");
-    app().settle();
-  }
+  void sign_in(const std::string& email, const std::string& password) { app().sign_in(email, password); }
 
   // The session file as JSON; fails the test when it is missing or not JSON.
   nlohmann::ordered_json session() {

@@ -11,6 +11,7 @@
 
 #include "platform/async/ui_loop.hpp"
 #include "tests/component/pages/support/page_app.hpp"
+#include "tests/component/pages/support/page_head.hpp"
 #include "tests/component/pages/support/servers.hpp"
 
 using pages_test::DataHome;
@@ -57,8 +58,7 @@ TEST_F(HomePageTest, DeclaresTheMarketplaceHeadAndStructuredData) {
   const auto& dom = app.dom();
   EXPECT_EQ(dom.title(), "Quilora - Handmade Art & Crafts Marketplace");
 
-  using Attrs = std::vector<std::pair<std::string, std::string>>;
-  const std::vector<Attrs> expected = {
+  const std::vector<pages_test::HeadAttrs> expected = {
       {{"rel", "stylesheet"}, {"href", "/style.css"}},  // the frame's
       {{"name", "description"},
        {"content", "Discover unique handmade art, jewelry, ceramics, and crafts from independent "
@@ -75,10 +75,7 @@ TEST_F(HomePageTest, DeclaresTheMarketplaceHeadAndStructuredData) {
        {"content", "Discover unique handmade art and crafts from independent artisans worldwide."}},
       {{"rel", "canonical"}, {"href", "/"}},
   };
-  ASSERT_EQ(dom.head().nodes.size(), expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(dom.head().nodes[i].attrs, expected[i]) << i;
-  }
+  ASSERT_NO_FATAL_FAILURE(pages_test::expect_head(dom, expected));
 
   const std::string ld = dom.get("main script[type=\"application/ld+json\"]").text();
   const auto parsed = nlohmann::ordered_json::parse(ld);

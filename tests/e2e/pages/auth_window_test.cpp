@@ -6,15 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <optional>
 #include <string>
 
-#include "tests/e2e/bench/window_process.hpp"
-#include "tools/mock_marketplace/demo/demo_server.hpp"
+#include "tests/e2e/bench/demo_window_test.hpp"
 
 using e2e::js_string;
-using e2e::WindowProcess;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
@@ -26,59 +23,31 @@ std::optional<std::string> read_file(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class AuthWindow : public ::testing::Test {
+class AuthWindow : public e2e::DemoWindowTest {
  protected:
-  void SetUp() override {
-    const auto port = market_.start("127.0.0.1", 0);
-    ASSERT_TRUE(port) << port.error();
-  }
-  void TearDown() override {
-    window_.reset();
-    market_.stop();
-  }
-
   // Starts the program; `session` (if any) is the session file it finds at start.
   void start(const std::optional<std::string>& session = std::nullopt) {
-    window_ = std::make_unique<WindowProcess>(e2e::WindowProcessOptions{
-        .executable = E2E_QUILORA_HOST,
-        .env = {{"API_URL", market_.base_url()}},
-        .prepare =
-            [session](const fs::path& scratch) {
-              if (!session) return;
-              fs::create_directories(scratch / "data" / "quilora");
-              std::ofstream(scratch / "data" / "quilora" / "auth.json", std::ios::binary) << *session;
-            },
+    open_window(E2E_QUILORA_HOST, [session](const fs::path& scratch) {
+      if (!session) return;
+      fs::create_directories(scratch / "data" / "quilora");
+      std::ofstream(scratch / "data" / "quilora" / "auth.json", std::ios::binary) << *session;
     });
-    ASSERT_TRUE(window_->wait_until("document.querySelector('#main nav.navbar') !== null", 60s))
-        << window_->output();
   }
 
-  void click(const std::string& selector) {
-    window_->eval("document.querySelector(" + js_string(selector) + ").click(); return null;");
-  }
-  // Types as the user does: the field's value, then an input event.
-  void type(const std::string& selector, const std::string& text) {
-    window_->eval("const el = document.querySelector(" + js_string(selector) + ");" +
-                  "el.value = " + js_string(text) + ";" +
-                  "el.dispatchEvent(new Event('input', {bubbles: true})); return null;");
-  }
   bool account_link_reads(const std::string& name) {
     return window_->wait_until("(document.querySelector('nav.navbar a[href=\"/account\"]') || {})"
                                ".textContent === " + js_string(name));
   }
-  bool at_home() { return window_->wait_until("document.querySelector('#main section.hero') !== null"); }
+  bool at_home() { return shows("#main section.hero"); }
   std::optional<std::string> session_file() {
     return read_file(window_->data_home() / "quilora" / "auth.json");
   }
-
-  quilora::mock::DemoMarketplace market_;
-  std::unique_ptr<WindowProcess> window_;
 };
 
 TEST_F(AuthWindow, ANewUserRegistersAndIsStillSignedInAfterARestart) {
   start();
   click("nav.navbar a[href=\"/register\"]");
-  ASSERT_TRUE(window_->wait_until("document.querySelector('#reg-username') !== null"));
+  ASSERT_TRUE(shows("#reg-username"));
   EXPECT_TRUE(window_->wait_until("document.title === 'Create Account - Quilora'"));
   type("#reg-username", "potter_e2e");
   type("#reg-display-name", "Pat Potter");
@@ -104,11 +73,7 @@ TEST_F(AuthWindow, ANewUserRegistersAndIsStillSignedInAfterARestart) {
 
 TEST_F(AuthWindow, SigningInAsAnotherUserReplacesTheSession) {
   start();
-  click("nav.navbar a[href=\"/login\"]");
-  ASSERT_TRUE(window_->wait_until("document.querySelector('#login-email') !== null"));
-  type("#login-email", "buyer@quilora.test");
-  type("#login-password", "not the password");
-  click("button[type=\"submit\"]");
+  sign_in("buyer@quilora.test", "not the password");
   ASSERT_TRUE(window_->wait_until(
       "(document.querySelector('.alert-error') || {}).textContent === "
       "'HTTP 401 Unauthorized: {\"error\":\"invalid email or password\"}'"));
@@ -123,9 +88,9 @@ TEST_F(AuthWindow, SigningInAsAnotherUserReplacesTheSession) {
   // Signed in, the navigation bar offers no sign-in; the footer's way to the registration page
   // and its link to the sign-in page still lead there. Now as a seller.
   click("footer a[href=\"/register\"]");
-  ASSERT_TRUE(window_->wait_until("document.querySelector('.auth-footer a[href=\"/login\"]') !== null"));
+  ASSERT_TRUE(shows(".auth-footer a[href=\"/login\"]"));
   click(".auth-footer a[href=\"/login\"]");
-  ASSERT_TRUE(window_->wait_until("document.querySelector('#login-email') !== null"));
+  ASSERT_TRUE(shows("#login-email"));
   type("#login-email", "mira@quilora.test");
   type("#login-password", "seller-demo-pass");
   click("button[type=\"submit\"]");

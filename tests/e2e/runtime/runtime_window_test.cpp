@@ -4,35 +4,23 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
-#include "tests/e2e/bench/window_process.hpp"
-#include "tools/mock_marketplace/demo/demo_server.hpp"
+#include "tests/e2e/bench/demo_window_test.hpp"
 
 using e2e::js_string;
-using e2e::WindowProcess;
 using namespace std::chrono_literals;
 
 namespace {
 
-class RuntimeWindow : public ::testing::Test {
+class RuntimeWindow : public e2e::DemoWindowTest {
  protected:
   void SetUp() override {
-    const auto port = market_.start("127.0.0.1", 0);
-    ASSERT_TRUE(port) << port.error();
-    window_ = std::make_unique<WindowProcess>(e2e::WindowProcessOptions{
-        .executable = E2E_QUILORA_HOST, .env = {{"API_URL", market_.base_url()}}});
+    DemoWindowTest::SetUp();
+    open_window(E2E_QUILORA_HOST);
     ASSERT_TRUE(at_home()) << window_->output();
   }
-  void TearDown() override {
-    window_.reset();
-    market_.stop();
-  }
 
-  void click(const std::string& selector) {
-    window_->eval("document.querySelector(" + js_string(selector) + ").click(); return null;");
-  }
   bool at_home() {
     return window_->wait_until("document.querySelector('#main section.hero') !== null && "
                                "!document.getElementById('main').hidden", 60s);
@@ -41,9 +29,6 @@ class RuntimeWindow : public ::testing::Test {
     return window_->wait_until("document.querySelector('#login-email') !== null && "
                                "!document.getElementById('main').hidden");
   }
-
-  quilora::mock::DemoMarketplace market_;
-  std::unique_ptr<WindowProcess> window_;
 };
 
 TEST_F(RuntimeWindow, ThirtyKeysTwentyMillisecondsApartAllReachTheSignInField) {

@@ -31,23 +31,13 @@ class AdminDemoTest : public ::testing::Test {
 
   void sign_in_and_open(const std::string& email, const std::string& password) {
     app_ = std::make_unique<PageApp>();
-    app_->go("/login");
-    dom().input("#login-email", email);
-    dom().input("#login-password", password);
-    dom().click("button[type=\"submit\"]");
-    app_->settle();
+    app_->sign_in(email, password);
     ASSERT_EQ(dom().current_path(), "/");
     app_->go("/admin");
   }
   void tab(const std::string& label) { click("nav.admin-tabs button[aria-label=\"" + label + "\"]"); }
-  void click(const std::string& selector) {
-    dom().click(selector);
-    app_->settle();
-  }
-  void type(const std::string& selector, const std::string& text) {
-    dom().input(selector, text);
-    app_->settle();
-  }
+  void click(const std::string& selector) { app_->click(selector); }
+  void type(const std::string& selector, const std::string& text) { app_->type(selector, text); }
   platform::testing::TestDom& dom() { return app_->dom(); }
   std::vector<std::string> category_names() {
     return first_cells(dom());

@@ -77,18 +77,9 @@ class AdminPageTest : public ::testing::Test {
     app_->go("/admin");
   }
 
-  void tab(const std::string& label) {
-    dom().click("nav.admin-tabs button[aria-label=\"" + label + "\"]");
-    app_->settle();
-  }
-  void click(const std::string& selector) {
-    dom().click(selector);
-    app_->settle();
-  }
-  void type(const std::string& selector, const std::string& text) {
-    dom().input(selector, text);
-    app_->settle();
-  }
+  void tab(const std::string& label) { click("nav.admin-tabs button[aria-label=\"" + label + "\"]"); }
+  void click(const std::string& selector) { app_->click(selector); }
+  void type(const std::string& selector, const std::string& text) { app_->type(selector, text); }
 
   // Pumps the UI loop in short steps until `done` holds, for conditions that no UI event
   // announces (what the server has received); false after a generous deadline.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/component/pages/admin/admin_fixture.hpp"
+#include "tests/component/pages/support/page_head.hpp"
 
 namespace admin_test {
 namespace {
@@ -29,8 +30,7 @@ class DashboardTest : public AdminPageTest {
 TEST_F(DashboardTest, OpensOnTheStatisticsTabWithThePageHeadForAnybody) {
   open(Who::SignedOut);
   EXPECT_EQ(dom().title(), "Admin Dashboard - Quilora");
-  using Attrs = std::vector<std::pair<std::string, std::string>>;
-  const std::vector<Attrs> expected = {
+  const std::vector<pages_test::HeadAttrs> expected = {
       {{"rel", "stylesheet"}, {"href", "/style.css"}},
       {{"name", "description"}, {"content", "Quilora admin dashboard for marketplace management."}},
       {{"property", "og:title"}, {"content", "Admin Dashboard - Quilora"}},
@@ -38,8 +38,7 @@ TEST_F(DashboardTest, OpensOnTheStatisticsTabWithThePageHeadForAnybody) {
       {{"name", "twitter:card"}, {"content", "summary"}},
       {{"rel", "canonical"}, {"href", "/admin"}},
   };
-  ASSERT_EQ(dom().head().nodes.size(), expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(dom().head().nodes[i].attrs, expected[i]);
+  ASSERT_NO_FATAL_FAILURE(pages_test::expect_head(dom(), expected));
 
   EXPECT_EQ(dom().text(".admin-page > h1.page-title"), "Admin Dashboard");
   EXPECT_EQ(dom().get("nav.admin-tabs").html(),

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/component/pages/catalogue/catalogue_fixture.hpp"
+#include "tests/component/pages/support/page_head.hpp"
 
 using namespace catalogue_test;
 using namespace std::chrono_literals;
@@ -30,8 +31,7 @@ TEST_F(CategoryPageTest, NamesTheSlugAndAsksForItsFirstPage) {
                                      search_item("l2", "Cup", 500, "JPY")})));
   sign_in_on_disk();
   open("/categories/ceramics");
-  using Attrs = std::vector<std::pair<std::string, std::string>>;
-  const std::vector<Attrs> expected = {
+  const std::vector<pages_test::HeadAttrs> expected = {
       {{"rel", "stylesheet"}, {"href", "/style.css"}},
       {{"name", "description"}, {"content", "Browse ceramics on Quilora. Handmade art and crafts."}},
       {{"property", "og:title"}, {"content", "ceramics - Quilora"}},
@@ -40,8 +40,7 @@ TEST_F(CategoryPageTest, NamesTheSlugAndAsksForItsFirstPage) {
       {{"rel", "canonical"}, {"href", "/categories/ceramics"}},
   };
   EXPECT_EQ(dom().title(), "ceramics");
-  ASSERT_EQ(dom().head().nodes.size(), expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(dom().head().nodes[i].attrs, expected[i]) << i;
+  ASSERT_NO_FATAL_FAILURE(pages_test::expect_head(dom(), expected));
 
   const auto page = dom().get("main > div.search-page");
   ASSERT_EQ(page.children().size(), 2u) << "no pager for one page";

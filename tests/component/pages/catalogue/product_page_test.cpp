@@ -8,6 +8,7 @@
 
 #include "frontend/src/pages/catalogue/product_page.hpp"
 #include "tests/component/pages/catalogue/catalogue_fixture.hpp"
+#include "tests/component/pages/support/page_head.hpp"
 
 using namespace catalogue_test;
 using namespace std::chrono_literals;
@@ -91,8 +92,7 @@ TEST_F(ProductPageTest, DeclaresTheProductHeadCutToCharacters) {
   std::string first_160(150, 'a');
   for (int n = 0; n < 10; ++n) first_160 += "é";
   std::string first_200 = description + std::string(30, 'b');
-  using Attrs = std::vector<std::pair<std::string, std::string>>;
-  const std::vector<Attrs> expected = {
+  const std::vector<pages_test::HeadAttrs> expected = {
       {{"rel", "stylesheet"}, {"href", "/style.css"}},
       {{"name", "description"}, {"content", first_160}},
       {{"property", "og:title"}, {"content", "Blue \"Vase\" - Quilora"}},
@@ -105,8 +105,7 @@ TEST_F(ProductPageTest, DeclaresTheProductHeadCutToCharacters) {
       {{"rel", "canonical"}, {"href", "/listings/l1"}},
   };
   EXPECT_EQ(dom().title(), "Blue \"Vase\" - Quilora");
-  ASSERT_EQ(dom().head().nodes.size(), expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(dom().head().nodes[i].attrs, expected[i]) << i;
+  ASSERT_NO_FATAL_FAILURE(pages_test::expect_head(dom(), expected));
 }
 
 TEST_F(ProductPageTest, StructuredDataKeepsItsLayoutWithEveryValueEscaped) {

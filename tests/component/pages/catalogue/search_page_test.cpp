@@ -10,6 +10,7 @@
 
 #include "frontend/src/pages/catalogue/search_text.hpp"
 #include "tests/component/pages/catalogue/catalogue_fixture.hpp"
+#include "tests/component/pages/support/page_head.hpp"
 
 using namespace catalogue_test;
 using namespace std::chrono_literals;
@@ -104,8 +105,7 @@ TEST_F(SearchPageTest, ShowsTheSearchTextInHeadingAndHead) {
   sign_in_on_disk();
   open("/search?q=red+vase&page=2");
   EXPECT_EQ(dom().text("h1.page-title"), "Results for: red vase");
-  using Attrs = std::vector<std::pair<std::string, std::string>>;
-  const std::vector<Attrs> expected = {
+  const std::vector<pages_test::HeadAttrs> expected = {
       {{"rel", "stylesheet"}, {"href", "/style.css"}},
       {{"name", "description"}, {"content", "Search results for \"red vase\" on Quilora."}},
       {{"property", "og:title"}, {"content", "Search: red vase - Quilora"}},
@@ -114,8 +114,7 @@ TEST_F(SearchPageTest, ShowsTheSearchTextInHeadingAndHead) {
       {{"rel", "canonical"}, {"href", "/search?q=red vase"}},
   };
   EXPECT_EQ(dom().title(), "Search: red vase - Quilora");
-  ASSERT_EQ(dom().head().nodes.size(), expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(dom().head().nodes[i].attrs, expected[i]) << i;
+  ASSERT_NO_FATAL_FAILURE(pages_test::expect_head(dom(), expected));
   // The route's page parameter is not the page's: it starts at 1. Signed in, still no token.
   const auto requests = requests_to(kSearch);
   ASSERT_EQ(requests.size(), 1u);

@@ -22,13 +22,7 @@ class PurchaseDemoTest : public ::testing::Test {
     app_ = std::make_unique<PageApp>();
   }
 
-  void sign_in(const std::string& email, const std::string& password) {
-    app_->go("/login");
-    dom().input("#login-email", email);
-    dom().input("#login-password", password);
-    dom().click("button[type=\"submit\"]");
-    app_->settle();
-  }
+  void sign_in(const std::string& email, const std::string& password) { app_->sign_in(email, password); }
 
   platform::testing::TestDom& dom() { return app_->dom(); }
 

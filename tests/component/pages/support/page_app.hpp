@@ -64,6 +64,24 @@ class PageApp {
 
   void settle() { platform::async::run_until_idle(); }
 
+  // A click or typing, then whatever it started until the loop is idle.
+  void click(const std::string& selector) {
+    dom_.click(selector);
+    settle();
+  }
+  void type(const std::string& selector, const std::string& text) {
+    dom_.input(selector, text);
+    settle();
+  }
+
+  // Signs in through the sign-in page's form and waits for the answer.
+  void sign_in(const std::string& email, const std::string& password) {
+    go("/login");
+    dom_.input("#login-email", email);
+    dom_.input("#login-password", password);
+    click("button[type=\"submit\"]");
+  }
+
  private:
   platform::testing::TestDom dom_;  // outlives the runtime
   platform::reactive::Runtime runtime_;

@@ -7,17 +7,14 @@
 #include <httplib.h>
 
 #include <algorithm>
-#include <memory>
 #include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-#include "tests/e2e/bench/window_process.hpp"
+#include "tests/e2e/bench/demo_window_test.hpp"
 #include "tools/mock_marketplace/demo/demo_server.hpp"
 
-using e2e::js_string;
-using e2e::WindowProcess;
 using namespace std::chrono_literals;
 
 namespace {
@@ -25,34 +22,13 @@ namespace {
 constexpr const char* kTitle = "Speckled Jug (window test)";
 constexpr const char* kRows = "document.querySelectorAll('table.admin-table tbody tr').length";
 
-class AccountWindow : public ::testing::Test {
+class AccountWindow : public e2e::DemoWindowTest {
  protected:
   void SetUp() override {
-    const auto port = market_.start("127.0.0.1", 0);
-    ASSERT_TRUE(port) << port.error();
-    window_ = std::make_unique<WindowProcess>(e2e::WindowProcessOptions{
-        .executable = E2E_QUILORA_HOST,
-        .env = {{"API_URL", market_.base_url()}},
-    });
-    ASSERT_TRUE(window_->wait_until("document.querySelector('#main nav.navbar') !== null", 60s))
-        << window_->output();
-  }
-  void TearDown() override {
-    window_.reset();
-    market_.stop();
+    DemoWindowTest::SetUp();
+    open_window(E2E_QUILORA_HOST);
   }
 
-  void click(const std::string& selector) {
-    ASSERT_TRUE(window_->wait_until("document.querySelector(" + js_string(selector) + ") !== null"))
-        << selector << "\n" << window_->output();
-    window_->eval("document.querySelector(" + js_string(selector) + ").click(); return null;");
-  }
-  // Types as the user does: the field's value, then an input event.
-  void type(const std::string& selector, const std::string& text) {
-    window_->eval("const el = document.querySelector(" + js_string(selector) + ");" +
-                  "el.value = " + js_string(text) + ";" +
-                  "el.dispatchEvent(new Event('input', {bubbles: true})); return null;");
-  }
   int rows() { return window_->eval("return " + std::string(kRows) + ";").get<int>(); }
 
   // From anywhere: the account page through the navigation bar, then its "My Listings" link.
@@ -64,9 +40,6 @@ class AccountWindow : public ::testing::Test {
                                     std::string(kRows) + " > 0"))
         << window_->output();
   }
-
-  quilora::mock::DemoMarketplace market_;
-  std::unique_ptr<WindowProcess> window_;
 };
 
 // What the demo stored for a listing's made-to-order flag, seen through a buyer's cart: "true",
@@ -94,11 +67,7 @@ std::string made_to_order_in_demo(const quilora::mock::DemoMarketplace& market,
 }
 
 TEST_F(AccountWindow, ASellerCreatesAMadeToOrderListingAndSeesItOnReopening) {
-  click("nav.navbar a[href=\"/login\"]");
-  ASSERT_TRUE(window_->wait_until("document.querySelector('#login-email') !== null"));
-  type("#login-email", "mira@quilora.test");
-  type("#login-password", "seller-demo-pass");  // the demo data set's default
-  click("button[type=\"submit\"]");
+  sign_in("mira@quilora.test", "seller-demo-pass");  // the demo data set's default
   ASSERT_TRUE(window_->wait_until(
       "(document.querySelector('nav.navbar a[href=\"/account\"]') || {}).textContent === "
       "'Mira Okafor'"))
@@ -108,7 +77,7 @@ TEST_F(AccountWindow, ASellerCreatesAMadeToOrderListingAndSeesItOnReopening) {
   const int before = rows();
 
   click(".account-header > button");
-  ASSERT_TRUE(window_->wait_until("document.querySelector('#listing-title') !== null"));
+  ASSERT_TRUE(shows("#listing-title"));
   type("#listing-title", kTitle);
   type("#listing-desc", "Wheel-thrown, speckled glaze.");
   type("#listing-price", "42.50");
@@ -119,7 +88,7 @@ TEST_F(AccountWindow, ASellerCreatesAMadeToOrderListingAndSeesItOnReopening) {
   click(".form-actions button[type=\"submit\"]");
 
   // Created: the form closes without a message, and the table stays as it was loaded.
-  ASSERT_TRUE(window_->wait_until("document.querySelector('#listing-title') === null"))
+  ASSERT_TRUE(gone("#listing-title"))
       << window_->eval("return document.getElementById('main').innerHTML;").dump();
   EXPECT_FALSE(window_->eval("return document.querySelector('.toast') !== null;").get<bool>());
   EXPECT_EQ(rows(), before);

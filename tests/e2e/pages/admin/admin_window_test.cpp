@@ -4,78 +4,27 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
-#include "tests/e2e/bench/window_process.hpp"
-#include "tools/mock_marketplace/demo/demo_server.hpp"
+#include "tests/e2e/bench/demo_window_test.hpp"
 
-using e2e::js_string;
-using e2e::WindowProcess;
 using namespace std::chrono_literals;
 
 namespace {
 
-class AdminWindow : public ::testing::Test {
+class AdminWindow : public e2e::DemoWindowTest {
  protected:
   void SetUp() override {
-    const auto port = market_.start("127.0.0.1", 0);
-    ASSERT_TRUE(port) << port.error();
-    window_ = std::make_unique<WindowProcess>(e2e::WindowProcessOptions{
-        .executable = E2E_QUILORA_PATH_HOST,
-        .env = {{"API_URL", market_.base_url()}},
-    });
-    ASSERT_TRUE(shows("#main nav.navbar", 60s)) << window_->output();
-  }
-  void TearDown() override {
-    window_.reset();
-    market_.stop();
+    DemoWindowTest::SetUp();
+    open_window(E2E_QUILORA_PATH_HOST);
   }
 
-  void go(const std::string& path) { window_->request({{"op", "navigate"}, {"path", path}}); }
-  bool shows(const std::string& selector, std::chrono::milliseconds timeout = 30s) {
-    return window_->wait_until("document.querySelector(" + js_string(selector) + ") !== null", timeout);
-  }
-  bool reads(const std::string& selector, const std::string& text) {
-    return window_->wait_until("(document.querySelector(" + js_string(selector) +
-                               ") || {}).textContent === " + js_string(text));
-  }
-  // The texts of every element the selector finds, joined by "|".
-  std::string texts(const std::string& selector) {
-    return window_
-        ->eval("return Array.from(document.querySelectorAll(" + js_string(selector) +
-               ")).map(e => e.textContent).join('|');")
-        .get<std::string>();
-  }
-  bool texts_become(const std::string& selector, const std::string& joined) {
-    return window_->wait_until("Array.from(document.querySelectorAll(" + js_string(selector) +
-                               ")).map(e => e.textContent).join('|') === " + js_string(joined));
-  }
-  void click(const std::string& selector) {
-    window_->eval("document.querySelector(" + js_string(selector) + ").click(); return null;");
-  }
-  void type(const std::string& selector, const std::string& text) {
-    window_->eval("const el = document.querySelector(" + js_string(selector) + ");" +
-                  "el.value = " + js_string(text) + ";" +
-                  "el.dispatchEvent(new Event('input', {bubbles: true})); return null;");
-  }
-  std::string value(const std::string& selector) {
-    return window_->eval("return document.querySelector(" + js_string(selector) + ").value;")
-        .get<std::string>();
-  }
   void tab(const std::string& label) { click("nav.admin-tabs button[aria-label=\"" + label + "\"]"); }
 
   void sign_in_as_admin() {
-    go("/login");
-    ASSERT_TRUE(shows("#login-email"));
-    type("#login-email", "admin@quilora.test");
-    type("#login-password", "admin-demo-pass");  // the demo data set's default
-    click("button[type=\"submit\"]");
+    sign_in("admin@quilora.test", "admin-demo-pass");  // the demo data set's default
     ASSERT_TRUE(reads("nav.navbar a[href=\"/account\"]", "Marketplace Admin")) << window_->output();
   }
-
-  quilora::mock::DemoMarketplace market_;
-  std::unique_ptr<WindowProcess> window_;
 };
 
 TEST_F(AdminWindow, TheAdminWorksThroughEveryTab) {
@@ -142,7 +91,7 @@ TEST_F(AdminWindow, TheAdminWorksThroughEveryTab) {
 
   // A listing link opens its product page inside the window.
   click(".admin-section tbody a");
-  EXPECT_TRUE(window_->wait_until("document.querySelector('.admin-page') === null"));
+  EXPECT_TRUE(gone(".admin-page"));
 }
 
 TEST_F(AdminWindow, SignedOutThePageShowsItsPlaceholdersAndAsksToSignIn) {

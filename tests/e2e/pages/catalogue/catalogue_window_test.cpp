@@ -4,61 +4,29 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "tests/e2e/bench/window_process.hpp"
-#include "tools/mock_marketplace/demo/demo_server.hpp"
+#include "tests/e2e/bench/demo_window_test.hpp"
 
 using e2e::js_string;
-using e2e::WindowProcess;
 using namespace std::chrono_literals;
 
 namespace {
 
-class CatalogueWindow : public ::testing::Test {
+class CatalogueWindow : public e2e::DemoWindowTest {
  protected:
   void SetUp() override {
     market_.set_request_log([this](std::string_view line) {
       std::lock_guard lock(log_mutex_);
       log_.emplace_back(line);
     });
-    const auto port = market_.start("127.0.0.1", 0);
-    ASSERT_TRUE(port) << port.error();
-    window_ = std::make_unique<WindowProcess>(
-        e2e::WindowProcessOptions{.executable = E2E_QUILORA_HOST, .env = {{"API_URL", market_.base_url()}}});
-    ASSERT_TRUE(shows("#main nav.navbar", 60s)) << window_->output();
-  }
-  void TearDown() override {
-    window_.reset();
-    market_.stop();
+    DemoWindowTest::SetUp();
+    open_window(E2E_QUILORA_HOST);
   }
 
-  bool shows(const std::string& selector, std::chrono::milliseconds timeout = 30s) {
-    return window_->wait_until("document.querySelector(" + js_string(selector) + ") !== null", timeout);
-  }
-  bool reads(const std::string& selector, const std::string& text) {
-    return window_->wait_until("(document.querySelector(" + js_string(selector) +
-                               ") || {}).textContent === " + js_string(text));
-  }
-  bool counts(const std::string& selector, int n) {
-    return window_->wait_until("document.querySelectorAll(" + js_string(selector) +
-                               ").length === " + std::to_string(n));
-  }
-  std::string text(const std::string& selector) {
-    return window_->eval("return document.querySelector(" + js_string(selector) + ").textContent;");
-  }
-  void click(const std::string& selector) {
-    window_->eval("document.querySelector(" + js_string(selector) + ").click(); return null;");
-  }
-  void type(const std::string& selector, const std::string& value) {
-    window_->eval("const el = document.querySelector(" + js_string(selector) + ");" +
-                  "el.value = " + js_string(value) + ";" +
-                  "el.dispatchEvent(new Event('input', {bubbles: true})); return null;");
-  }
   bool logged(const std::string& line) {
     std::lock_guard lock(log_mutex_);
     for (const std::string& entry : log_) {
@@ -68,17 +36,11 @@ class CatalogueWindow : public ::testing::Test {
   }
 
   void sign_in() {
-    click("nav.navbar a[href=\"/login\"]");
-    ASSERT_TRUE(shows("#login-email"));
-    type("#login-email", "buyer@quilora.test");
-    type("#login-password", "buyer-demo-pass");  // the demo data set's default
-    click("button[type=\"submit\"]");
+    PageDriver::sign_in("buyer@quilora.test", "buyer-demo-pass");  // the demo data set's default
     ASSERT_TRUE(reads("nav.navbar a[href=\"/account\"]", "Robin Hale")) << window_->output();
     ASSERT_TRUE(shows("#main section.hero"));
   }
 
-  quilora::mock::DemoMarketplace market_;
-  std::unique_ptr<WindowProcess> window_;
   std::mutex log_mutex_;
   std::vector<std::string> log_;
 };

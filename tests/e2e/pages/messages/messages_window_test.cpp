@@ -3,61 +3,27 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
-#include "tests/e2e/bench/window_process.hpp"
-#include "tools/mock_marketplace/demo/demo_server.hpp"
+#include "tests/e2e/bench/demo_window_test.hpp"
 
 using e2e::js_string;
-using e2e::WindowProcess;
-using namespace std::chrono_literals;
 
 namespace {
 
-class MessagesWindow : public ::testing::Test {
+class MessagesWindow : public e2e::DemoWindowTest {
  protected:
   void SetUp() override {
-    const auto port = market_.start("127.0.0.1", 0);
-    ASSERT_TRUE(port) << port.error();
-    window_ = std::make_unique<WindowProcess>(e2e::WindowProcessOptions{
-        .executable = E2E_QUILORA_HOST, .env = {{"API_URL", market_.base_url()}}});
-    ASSERT_TRUE(shows("#main nav.navbar")) << window_->output();
-  }
-  void TearDown() override {
-    window_.reset();
-    market_.stop();
+    DemoWindowTest::SetUp();
+    open_window(E2E_QUILORA_HOST);
   }
 
-  bool shows(const std::string& selector) {
-    return window_->wait_until("document.querySelector(" + js_string(selector) + ") !== null");
-  }
-  bool gone(const std::string& selector) {
-    return window_->wait_until("document.querySelector(" + js_string(selector) + ") === null");
-  }
-  bool reads(const std::string& selector, const std::string& text) {
-    return window_->wait_until("(document.querySelector(" + js_string(selector) +
-                               ") || {}).textContent === " + js_string(text));
-  }
-  void click(const std::string& selector) {
-    window_->eval("document.querySelector(" + js_string(selector) + ").click(); return null;");
-  }
-  // Types as the user does: the field's value, then an input event.
-  void type(const std::string& selector, const std::string& text) {
-    window_->eval("const el = document.querySelector(" + js_string(selector) + ");" +
-                  "el.value = " + js_string(text) + ";" +
-                  "el.dispatchEvent(new Event('input', {bubbles: true})); return null;");
-  }
   static std::string row(const std::string& subject) {
     return ".conv-item[aria-label=\"Conversation: " + subject + "\"]";
   }
 
   void sign_in_and_open_messages() {
-    click("nav.navbar a[href=\"/login\"]");
-    ASSERT_TRUE(shows("#login-email"));
-    type("#login-email", "buyer@quilora.test");
-    type("#login-password", "buyer-demo-pass");  // the demo data set's default
-    click("button[type=\"submit\"]");
+    sign_in("buyer@quilora.test", "buyer-demo-pass");  // the demo data set's default
     ASSERT_TRUE(shows("nav.navbar a[href=\"/account\"]")) << window_->output();
     open_messages();
   }
@@ -68,9 +34,6 @@ class MessagesWindow : public ::testing::Test {
     ASSERT_TRUE(window_->wait_until("document.title === 'Messages - Quilora'"));
     ASSERT_TRUE(shows(".conv-item"));
   }
-
-  quilora::mock::DemoMarketplace market_;
-  std::unique_ptr<WindowProcess> window_;
 };
 
 TEST_F(MessagesWindow, SelectAConversationReplyAndSeeTheReply) {

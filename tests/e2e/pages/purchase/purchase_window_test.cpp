@@ -1,5 +1,6 @@
-// A buyer's road in the real window against the demo marketplace: sign in, a shop, the cart
-// (one line removed), the checkout and a placed order; and the downloads page, whose download
+// A buyer's road in the real window against the demo marketplace: sign in, a product page, its
+// shop, two of the shop's listings put in the cart from their product pages, the cart (one line
+// removed), the checkout and a placed order; and the downloads page, whose download
 // links go to the default browser at the marketplace's web site.
 
 #include <gtest/gtest.h>
@@ -8,16 +9,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <thread>
 
 #include "site_settings.hpp"
-#include "tests/e2e/bench/window_process.hpp"
-#include "tools/mock_marketplace/demo/demo_server.hpp"
+#include "tests/e2e/bench/demo_window_test.hpp"
 
-using e2e::js_string;
-using e2e::WindowProcess;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
@@ -43,61 +40,13 @@ std::string read_file(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class PurchaseWindow : public ::testing::Test {
+class PurchaseWindow : public e2e::DemoWindowTest {
  protected:
   void SetUp() override {
-    const auto port = market_.start("127.0.0.1", 0);
-    ASSERT_TRUE(port) << port.error();
-    window_ = std::make_unique<WindowProcess>(e2e::WindowProcessOptions{
-        .executable = E2E_QUILORA_HOST,
-        .env = {{"API_URL", market_.base_url()}},
-        .prepare = install_stand_in_browser,
-    });
-    ASSERT_TRUE(window_->wait_until("document.querySelector('#main nav.navbar') !== null", 60s))
-        << window_->output();
-  }
-  void TearDown() override {
-    window_.reset();
-    market_.stop();
+    DemoWindowTest::SetUp();
+    open_window(E2E_QUILORA_HOST, install_stand_in_browser);
   }
 
-  void click(const std::string& selector) {
-    ASSERT_TRUE(shows(selector)) << selector << "\n" << window_->output();
-    window_->eval("document.querySelector(" + js_string(selector) + ").click(); return null;");
-  }
-  // Types as the user does: the field's value, then an input event.
-  void type(const std::string& selector, const std::string& text) {
-    window_->eval("const el = document.querySelector(" + js_string(selector) + ");" +
-                  "el.value = " + js_string(text) + ";" +
-                  "el.dispatchEvent(new Event('input', {bubbles: true})); return null;");
-  }
-  void choose(const std::string& selector, const std::string& option) {
-    window_->eval("const el = document.querySelector(" + js_string(selector) + ");" +
-                  "el.value = " + js_string(option) + ";" +
-                  "el.dispatchEvent(new Event('change', {bubbles: true})); return null;");
-  }
-  bool shows(const std::string& selector) {
-    return window_->wait_until("document.querySelector(" + js_string(selector) + ") !== null");
-  }
-  bool reads(const std::string& selector, const std::string& text) {
-    return window_->wait_until("(document.querySelector(" + js_string(selector) +
-                               ") || {}).textContent === " + js_string(text));
-  }
-  std::string text(const std::string& selector) {
-    return window_->eval("return document.querySelector(" + js_string(selector) + ").textContent;")
-        .get<std::string>();
-  }
-  void sign_in(const std::string& email, const std::string& password) {
-    click("nav.navbar a[href=\"/login\"]");
-    ASSERT_TRUE(shows("#login-email"));
-    type("#login-email", email);
-    type("#login-password", password);
-    click("button[type=\"submit\"]");
-  }
-  // Moves the window as a click on a link with this target does.
-  void follow(const std::string& target) {
-    window_->request({{"op", "link"}, {"target", target}});
-  }
   // What the stand-in browser was asked to open, one address a line, once it holds `lines`.
   std::string opened(int lines) {
     const fs::path file = window_->scratch() / "opened.txt";
@@ -109,31 +58,44 @@ class PurchaseWindow : public ::testing::Test {
     }
     return content;
   }
-
-  quilora::mock::DemoMarketplace market_;
-  std::unique_ptr<WindowProcess> window_;
 };
 
-TEST_F(PurchaseWindow, ABuyerGoesFromAShopThroughTheCartToAPlacedOrder) {
-  sign_in("noor@quilora.test", "seller-demo-pass");
-  ASSERT_TRUE(reads("nav.navbar a[href=\"/account\"]", "Noor Quinn")) << window_->output();
+TEST_F(PurchaseWindow, ABuyerGoesFromAProductThroughItsShopAndTheCartToAPlacedOrder) {
+  sign_in("sam@quilora.test", "buyer-demo-pass");  // the demo data set's default; an empty cart
+  ASSERT_TRUE(reads("nav.navbar a[href=\"/account\"]", "Sam Ortiz")) << window_->output();
 
-  follow("/shops/miras-clay-studio");
-  ASSERT_TRUE(reads("h1.shop-name", "Mira's Clay Studio")) << window_->output();
-  EXPECT_TRUE(window_->wait_until("document.title === \"Mira's Clay Studio - Quilora\""));
-  EXPECT_EQ(window_->eval("return document.querySelectorAll('.shop-page .listing-card').length;"), 5);
+  click("#main a.listing-card[href=\"/listings/sup-001\"]");
+  ASSERT_TRUE(reads("h1.product-title", "Glass Seed Beads, Amber")) << window_->output();
+  click(".product-shop-link a");
+  ASSERT_TRUE(reads("h1.shop-name", "Atelier Supply Shelf")) << window_->output();
+  EXPECT_TRUE(window_->wait_until("document.title === 'Atelier Supply Shelf - Quilora'"));
 
-  click("nav.navbar a[href=\"/cart\"]");
-  ASSERT_TRUE(window_->wait_until("document.querySelectorAll('.cart-item').length === 4"));
-  EXPECT_TRUE(reads(".summary-total > span:last-child", "$226.59"));
-  click("button[aria-label=\"Remove Hand-Dyed Silk Scarf from cart\"]");
-  ASSERT_TRUE(window_->wait_until("document.querySelectorAll('.cart-item').length === 3"));
-  EXPECT_TRUE(reads(".summary-total > span:last-child", "$169.44"));
+  // Two listings of the shop, each added from its product page.
+  for (const char* id : {"sup-002", "sup-003"}) {
+    click(std::string(".shop-page a.listing-card[href=\"/listings/") + id + "\"]");
+    ASSERT_TRUE(shows(".product-page h1.product-title"));
+    click("button.btn-add-cart");
+    ASSERT_TRUE(shows(".alert-success a[href=\"/cart\"]")) << id << "\n" << window_->output();
+    if (std::string(id) == "sup-002") {
+      click(".product-shop-link a");
+      ASSERT_TRUE(reads("h1.shop-name", "Atelier Supply Shelf"));
+    }
+  }
+
+  click(".alert-success a[href=\"/cart\"]");
+  ASSERT_TRUE(counts(".cart-item", 2));
+  EXPECT_EQ(window_->eval("return [...document.querySelectorAll('.cart-item-title')].map(e => e.textContent);"),
+            nlohmann::json({"Floss & Needle Set, Amber", "Merino Roving, Amber"}));
+  EXPECT_TRUE(reads(".summary-total > span:last-child", "$21.92"));  // in US cents at the demo's rates
+  click("button[aria-label=\"Remove Floss & Needle Set, Amber from cart\"]");
+  ASSERT_TRUE(counts(".cart-item", 1));
+  EXPECT_TRUE(reads(".cart-item-title", "Merino Roving, Amber"));
+  EXPECT_TRUE(reads(".summary-total > span:last-child", "$16.19"));
 
   click(".cart-summary > button");
   ASSERT_TRUE(shows(".checkout-page form"));
   EXPECT_TRUE(window_->wait_until("document.title === 'Checkout - Quilora'"));
-  type("input[placeholder=\"Full Name\"]", "Noor Quinn");
+  type("input[placeholder=\"Full Name\"]", "Sam Ortiz");
   type("input[placeholder=\"Street Address\"]", "4 Press Row");
   type("input[placeholder=\"City\"]", "Leeds");
   type("input[placeholder=\"ZIP Code\"]", "LS1 4AP");
