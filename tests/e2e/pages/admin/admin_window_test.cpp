@@ -29,7 +29,9 @@ class AdminWindow : public e2e::DemoWindowTest {
 
 TEST_F(AdminWindow, TheAdminWorksThroughEveryTab) {
   sign_in_as_admin();
-  go("/admin");
+  // The administrator's road: the account page's navigation.
+  click("nav.navbar a[href=\"/account\"]");
+  click(".account-nav a[href=\"/admin\"]");
   ASSERT_TRUE(reads(".admin-page > h1.page-title", "Admin Dashboard"));
   EXPECT_TRUE(window_->wait_until("document.title === 'Admin Dashboard - Quilora'"));
   ASSERT_TRUE(texts_become(".stats-grid .stat-label", "Total Users|Active Listings|Total Orders|Revenue"));
