@@ -218,6 +218,11 @@ WebKitWebView* create_web_view(WindowState& state) {
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   webkit_settings_set_enable_page_cache(settings, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  // A page of text and cards gains nothing from GPU compositing. Software OpenGL (virtual
+  // machines, remote desktops, machines without a GPU driver) is common on Linux desktops, and
+  // there setting up GL and compiling its shaders was most of start-up; painting on the CPU also
+  // keeps the web process about a fifth smaller.
+  webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), &state);
   g_signal_connect(view, "context-menu", G_CALLBACK(on_context_menu), &state);
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &state);
