@@ -1,12 +1,9 @@
 #include "platform/http/client.hpp"
 
-#include <sched.h>
-
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
-#include <utility>
 
 #include "platform/async/delivery.hpp"
 #include "platform/http/transfer_set.hpp"
@@ -48,7 +45,6 @@ class AsyncDriver {
   };
 
   void run() {
-    Clock::time_point spin_until{};
     for (;;) {
       std::deque<Incoming> batch;
       {
@@ -63,30 +59,11 @@ class AsyncDriver {
           in.done(Result(platform::unexpected(std::move(created).error())));
           continue;
         }
-        auto done = [this, done = std::move(in.done)](Result r) {
-          finished_one_ = true;
-          done(std::move(r));
-        };
-        transfers_.add(std::move(created).value(), std::move(done), std::move(in.abort));
+        transfers_.add(std::move(created).value(), std::move(in.done), std::move(in.abort));
       }
-      if (!batch.empty() || std::exchange(finished_one_, false))
-        spin_until = Clock::now() + kSpin;
-      if (Clock::now() < spin_until) {
-        transfers_.step(0ms);
-        sched_yield();  // a loaded machine's other threads come first
-      } else {
-        transfers_.step(transfers_.empty() ? 1000ms : 250ms);
-      }
+      transfers_.step(transfers_.empty() ? 1000ms : 250ms);
     }
   }
-
-  // After a call starts or ends, the next event (its answer from a nearby server, the next
-  // call of a sequence) usually follows within this window. Polling through it instead of
-  // sleeping spares two thread wake-ups per call (tens of microseconds each where an idle
-  // core must be woken, as on a virtual machine), for at most two such windows of CPU per call.
-  using Clock = std::chrono::steady_clock;
-  static constexpr auto kSpin = std::chrono::microseconds(100);
-  bool finished_one_ = false;  // driver thread only
 
   std::mutex mutex_;
   std::deque<Incoming> incoming_;
