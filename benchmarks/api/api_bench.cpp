@@ -1,5 +1,6 @@
 // The REST client under load on loopback: 100 calls in flight while the UI loop runs, the
-// UI loop's longest stall meanwhile, and one call's cost next to a bare libcurl request.
+// UI loop's longest stall meanwhile, and one call's cost next to a bare libcurl request (on
+// the calling thread, and on a thread of its own as the client's driver is).
 // One-at-a-time calls go to a keep-alive server, as a real marketplace is; compare them with
 // compare_interleaved.py, which runs the two in turn and prints per-pair ratios.
 
@@ -10,10 +11,14 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <unistd.h>
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <chrono>
 #include <cstdlib>
@@ -85,6 +90,8 @@ KeepAliveServer& keep_alive_server() {
 
 size_t discard(char*, size_t size, size_t n, void*) { return size * n; }
 
+constexpr std::uint64_t kStopWorker = 2;  // eventfd value that ends a worker (a request is 1)
+
 // A bare libcurl GET with its own easy handle and a fresh connection.
 void BM_BareCurlRequest(benchmark::State& state) {
   const std::string url = keep_alive_server().base_url() + "/api/v1/listings/l1";
@@ -112,6 +119,40 @@ void BM_BareCurlReused(benchmark::State& state) {
   curl_easy_cleanup(easy);
 }
 BENCHMARK(BM_BareCurlReused)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The floor for any design that keeps sockets off the UI thread: the same kept easy handle
+// driven on a thread of its own, each request handed over and its end handed back through
+// an eventfd (two thread wake-ups per call more than BM_BareCurlReused).
+void BM_BareCurlReusedOnThread(benchmark::State& state) {
+  const std::string url = keep_alive_server().base_url() + "/api/v1/listings/l1";
+  const int to_worker = ::eventfd(0, EFD_CLOEXEC);
+  const int to_caller = ::eventfd(0, EFD_CLOEXEC);
+  std::atomic<bool> failed{false};
+  std::thread worker([&] {
+    CURL* easy = curl_easy_init();
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, discard);
+    curl_easy_setopt(easy, CURLOPT_PROXY, "");
+    for (std::uint64_t n = 0; ::read(to_worker, &n, sizeof n) == sizeof n && n != kStopWorker;) {
+      if (curl_easy_perform(easy) != CURLE_OK) failed = true;
+      const std::uint64_t one = 1;
+      if (::write(to_caller, &one, sizeof one) != sizeof one) failed = true;
+    }
+    curl_easy_cleanup(easy);
+  });
+  for (auto _ : state) {
+    std::uint64_t n = 1;
+    if (::write(to_worker, &n, sizeof n) != sizeof n || ::read(to_caller, &n, sizeof n) != sizeof n)
+      failed = true;
+  }
+  const std::uint64_t stop = kStopWorker;
+  if (::write(to_worker, &stop, sizeof stop) != sizeof stop) failed = true;
+  worker.join();
+  ::close(to_worker);
+  ::close(to_caller);
+  if (failed) state.SkipWithError("curl failed");
+}
+BENCHMARK(BM_BareCurlReusedOnThread)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // One get_listing from a task, awaited to the end on the UI loop.
 void BM_ApiCall(benchmark::State& state) {

@@ -1,14 +1,20 @@
 #include "platform/async/ui_loop.hpp"
 
 #include <glib.h>
-
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <mutex>
 #include <new>
 #include <utility>
+
 #include "platform/log/log.hpp"
 
 namespace platform::async {
@@ -16,29 +22,54 @@ namespace {
 
 std::atomic<std::size_t> g_outstanding{0};
 
-// Posted jobs wait in one queue; a single idle source drains it. The queue's own mutex
-// (rather than only GLib's internal locking) orders a job's creation before its run.
+// Posted jobs wait in one queue, drained by one source that lives for the process. Posters
+// wake the UI thread through the source's own eventfd, never through GLib's context lock:
+// attaching a fresh source per post held that lock while signalling, so the woken UI thread
+// went straight back to sleep on it. The queue's own mutex orders a job's creation before
+// its run.
 struct PostQueue {
   std::mutex mutex;
   std::deque<std::function<void()>> jobs;
-  bool scheduled = false;
+  bool signalled = false;  // the eventfd holds a wake-up the UI thread has not taken yet
+  int wake_fd = -1;
 };
+
+gboolean drain_posted(GSource*, GSourceFunc, gpointer);
+
+GSourceFuncs posted_source_funcs = {nullptr, nullptr, drain_posted, nullptr, nullptr, nullptr};
 
 // Never destroyed: threads that outlive main's statics (the HTTP driver while it shuts
 // down) may still post.
 PostQueue& post_queue() {
   alignas(PostQueue) static unsigned char storage[sizeof(PostQueue)];
-  static PostQueue* queue = ::new (storage) PostQueue();
+  static PostQueue* queue = [] {
+    auto* q = ::new (storage) PostQueue();
+    q->wake_fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (q->wake_fd < 0) {
+      platform::log::target("platform::async")->critical("eventfd failed: {}", std::strerror(errno));
+      std::abort();
+    }
+    GSource* source = g_source_new(&posted_source_funcs, sizeof(GSource));
+    g_source_set_priority(source, G_PRIORITY_DEFAULT);
+    g_source_add_unix_fd(source, q->wake_fd, G_IO_IN);
+    g_source_attach(source, g_main_context_default());
+    g_source_unref(source);
+    return q;
+  }();
   return *queue;
 }
 
-gboolean drain_posted(gpointer) {
+gboolean drain_posted(GSource*, GSourceFunc, gpointer) {
   std::deque<std::function<void()>> batch;
   {
     auto& q = post_queue();
+    // Taken before the queue is swapped: a post after the swap signals again.
+    std::uint64_t count = 0;
+    while (::read(q.wake_fd, &count, sizeof count) < 0 && errno == EINTR) {
+    }
     std::lock_guard lock(q.mutex);
     batch.swap(q.jobs);
-    q.scheduled = false;
+    q.signalled = false;
   }
   for (auto& job : batch) {
     try {
@@ -49,7 +80,7 @@ gboolean drain_posted(gpointer) {
       platform::log::target("platform::async")->error("exception escaped a job posted to the UI thread");
     }
   }
-  return G_SOURCE_REMOVE;
+  return G_SOURCE_CONTINUE;
 }
 
 }  // namespace
@@ -59,14 +90,12 @@ void post(std::function<void()> fn) {
   {
     std::lock_guard lock(q.mutex);
     q.jobs.push_back(std::move(fn));
-    if (q.scheduled) return;
-    q.scheduled = true;
+    if (q.signalled) return;
+    q.signalled = true;
   }
-  GSource* source = g_idle_source_new();
-  g_source_set_priority(source, G_PRIORITY_DEFAULT);
-  g_source_set_callback(source, drain_posted, nullptr, nullptr);
-  g_source_attach(source, g_main_context_default());
-  g_source_unref(source);
+  const std::uint64_t one = 1;
+  while (::write(q.wake_fd, &one, sizeof one) < 0 && errno == EINTR) {
+  }
 }
 
 OutstandingWork::OutstandingWork() { g_outstanding.fetch_add(1, std::memory_order_acq_rel); }
@@ -87,7 +116,8 @@ OutstandingWork::~OutstandingWork() { finish(); }
 void OutstandingWork::finish() noexcept {
   if (!std::exchange(active_, false)) return;
   // Work may end off the UI thread without a post; wake run_until_idle's wait to recheck.
-  if (g_outstanding.fetch_sub(1, std::memory_order_acq_rel) == 1)
+  if (g_outstanding.fetch_sub(1, std::memory_order_acq_rel) == 1 &&
+      !g_main_context_is_owner(g_main_context_default()))
     g_main_context_wakeup(g_main_context_default());
 }
 

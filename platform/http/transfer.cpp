@@ -7,6 +7,8 @@
 #include <mutex>
 #include <string_view>
 
+#include "platform/http/easy_handle_pool.hpp"
+
 namespace platform::http {
 namespace {
 
@@ -114,11 +116,11 @@ Transfer::Transfer(Request request, Url url, ConnectTarget target)
       url_(std::move(url)),
       target_(std::move(target)),
       proxies_(ProxyEnvironment::from_environment()),
-      easy_(curl_easy_init()),
+      easy_(acquire_easy_handle()),
       started_(Clock::now()) {}
 
 Transfer::~Transfer() {
-  if (easy_ != nullptr) curl_easy_cleanup(easy_);
+  release_easy_handle(easy_);
   curl_slist_free_all(header_list_);
 }
 
@@ -130,8 +132,8 @@ Error Transfer::failure(ErrorKind kind, std::string detail) const {
 
 Error Transfer::cancelled() const { return failure(ErrorKind::Cancelled, "cancelled"); }
 
+// Expects a handle with no option set: a fresh one, or one reset after the previous hop.
 std::optional<Error> Transfer::configure_hop() {
-  curl_easy_reset(easy_);
   curl_slist_free_all(header_list_);
   header_list_ = nullptr;
   status_ = 0;
@@ -307,6 +309,7 @@ std::optional<Result> Transfer::follow_redirect() {
     std::erase_if(request_.headers, [](const auto& h) { return is_credential_header(h.first); });
   url_ = std::move(*next);
   target_ = std::move(next_target);
+  curl_easy_reset(easy_);
   if (auto err = configure_hop()) return Result(platform::unexpected(std::move(*err)));
   return std::nullopt;
 }

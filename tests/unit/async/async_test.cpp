@@ -220,5 +220,26 @@ TEST(Post, FromManyThreadsRunsEverythingOnTheUiThreadInOrder) {
   }
 }
 
+// Ping-pong: every post lands while the loop sleeps or is draining the previous one, the
+// windows where a lost wake-up would leave the job unrun.
+TEST(Post, EveryPostWakesTheLoopIncludingPostsFromPostedJobs) {
+  constexpr int kRounds = 2000;
+  std::atomic<int> ran{0};
+  int chained = 0;
+  std::thread producer([&] {
+    for (int i = 0; i < kRounds; ++i) {
+      post([&] {
+        ran.fetch_add(1, std::memory_order_release);
+        post([&] { ++chained; });  // from the UI thread, inside a drain
+      });
+      while (ran.load(std::memory_order_acquire) <= i) std::this_thread::yield();
+    }
+  });
+  EXPECT_TRUE(run_until([&] { return chained == kRounds; }, 30s));
+  producer.join();
+  run_until_idle();
+  EXPECT_EQ(chained, kRounds);
+}
+
 }  // namespace
 }  // namespace platform::async
