@@ -125,9 +125,10 @@ TEST_F(CheckoutPageTest, PlacesTheOrderAsTypedAndThenKeepsPlaceOrderDisabled) {
   EXPECT_FALSE(dom().get("input[aria-label=\"Bitcoin\"]").checked());
 
   dom().click(".cart-summary > button");
-  ASSERT_TRUE(platform::async::run_until([&] { return !requests_to(kCheckoutPath).empty(); },
-                                         std::chrono::seconds(30)));
-  EXPECT_EQ(place_order().text(), "Processing...");
+  // The request can reach the server before the pass that shows "Processing..." has run.
+  ASSERT_TRUE(platform::async::run_until(
+      [&] { return !requests_to(kCheckoutPath).empty() && place_order().text() == "Processing..."; },
+      std::chrono::seconds(30)));
   EXPECT_EQ(place_order().prop("disabled"), PropValue(true));
 
   app().settle();
