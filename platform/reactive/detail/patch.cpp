@@ -459,7 +459,7 @@ void RuntimeCore::patch_children(VNode& host, std::vector<Element>&& news, DomPo
     DomPos next = pos;
     for (int i = n - 1; i >= 0; --i) {
       patch(*olds[i], std::move(news[i]), next);
-      if (emit_) next = DomPos{pos.parent, first_node(*olds[i]), nullptr};
+      if (emit_) next = DomPos{pos.parent, std::nullopt, nullptr, olds[i].get()};
     }
     return;
   }
@@ -510,7 +510,7 @@ void RuntimeCore::patch_children(VNode& host, std::vector<Element>&& news, DomPo
       patch(*result[i], std::move(news[i]), next);
       if (!in_order && !stay[i] && emit_) insert_top(pos.parent, *result[i], resolve_anchor(next));
     }
-    if (emit_) next = DomPos{pos.parent, first_node(*result[i]), nullptr};
+    if (emit_) next = DomPos{pos.parent, std::nullopt, nullptr, result[i].get()};
   }
   host.children = std::move(result);
 }
