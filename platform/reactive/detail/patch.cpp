@@ -58,6 +58,16 @@ std::vector<char> longest_increasing(const std::vector<int>& seq) {
   return keep;
 }
 
+// A pass over a long list reads, per child, its node, then its scope, then its component: a
+// chain of loads that mostly miss the cache after anything big ran. Each is asked for a few
+// children ahead, so that they arrive while earlier children are compared.
+void prefetch_ahead(const std::vector<std::unique_ptr<VNode>>& children, int i) {
+  const int m = static_cast<int>(children.size());
+  if (i + 8 < m) __builtin_prefetch(children[i + 8].get());
+  if (i + 4 < m && children[i + 4]->scope) __builtin_prefetch(children[i + 4]->scope.get());
+  if (i + 2 < m && children[i + 2]->scope) __builtin_prefetch(children[i + 2]->scope->component.get());
+}
+
 }  // namespace
 
 NodeId RuntimeCore::allocate(VNode& node) {
@@ -454,12 +464,16 @@ void RuntimeCore::patch_children(VNode& host, std::vector<Element>&& news, DomPo
   // The usual case: every child stays where it was. Patched in place, last first (each one's
   // anchor is the page node after it), with no bookkeeping allocated.
   int same = 0;
-  while (same < n && same < m && compatible(*olds[same], news[same])) ++same;
+  while (same < n && same < m) {
+    prefetch_ahead(olds, same);
+    if (!compatible(*olds[same], news[same])) break;
+    ++same;
+  }
   if (same == n && same == m) {
     DomPos next = pos;
     for (int i = n - 1; i >= 0; --i) {
       patch(*olds[i], std::move(news[i]), next);
-      if (emit_) next = DomPos{pos.parent, first_node(*olds[i]), nullptr};
+      if (emit_) next = DomPos{pos.parent, std::nullopt, nullptr, olds[i].get()};
     }
     return;
   }
@@ -510,7 +524,7 @@ void RuntimeCore::patch_children(VNode& host, std::vector<Element>&& news, DomPo
       patch(*result[i], std::move(news[i]), next);
       if (!in_order && !stay[i] && emit_) insert_top(pos.parent, *result[i], resolve_anchor(next));
     }
-    if (emit_) next = DomPos{pos.parent, first_node(*result[i]), nullptr};
+    if (emit_) next = DomPos{pos.parent, std::nullopt, nullptr, result[i].get()};
   }
   host.children = std::move(result);
 }

@@ -99,8 +99,12 @@ class RuntimeCore : public std::enable_shared_from_this<RuntimeCore> {
     std::optional<NodeId> anchor;  // insert before this; nullopt appends
     // When set, the anchor is the page node after this one, found only if needed.
     const VNode* after = nullptr;
+    // When set, the anchor is this node's first page node, found only if needed: a pass that
+    // changes nothing in a long list then reads no sibling's subtree.
+    const VNode* before = nullptr;
   };
   std::optional<NodeId> resolve_anchor(const DomPos& pos) const {
+    if (pos.before != nullptr) return first_node(*pos.before);
     return pos.after != nullptr ? anchor_after(*pos.after) : pos.anchor;
   }
   std::unique_ptr<VNode> create(Element&& element, VNode* parent, Scope* owner);

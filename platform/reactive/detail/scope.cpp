@@ -13,7 +13,8 @@ thread_local Scope* t_scope = nullptr;
 }
 
 VNode::VNode() = default;
-VNode::~VNode() = default;
+// The scope goes first, as before its node's other members.
+VNode::~VNode() { scope.reset(); }
 
 void ScopeObserver::notify() { scope_->rt.mark_dirty(*scope_); }
 

@@ -60,6 +60,7 @@ class Scope {
   const std::uint64_t id;
   const int depth;
   std::shared_ptr<const ComponentBase> component;
+  bool dirty = false;  // next to the component: a pass reads both of every child
 
   std::vector<std::unique_ptr<HookBase>> hooks;
   std::size_t hook_index = 0;
@@ -70,7 +71,6 @@ class Scope {
   std::unique_ptr<VNode> output;
   std::vector<HeadEntry> head;
   std::unique_ptr<async::TaskGroup> tasks;  // spawned from handlers, effects and renders
-  bool dirty = false;
   int pending_first_loads = 0;
   // Set on an error boundary's scope: the error it holds.
   std::optional<Signal<std::optional<std::string>>> boundary;

@@ -17,11 +17,13 @@ class Scope;
 struct VNode {
   enum class Kind : std::uint8_t { Placeholder, Element, Text, Component, Fragment };
 
+  // What a pass reads of every unchanged child comes first, so that it shares a cache line.
   Kind kind = Kind::Placeholder;
+  std::unique_ptr<Scope> scope;  // Component
+  std::optional<std::string> key;
   NodeId id = 0;             // page node (element, text, placeholder) while shown; else 0
   VNode* parent = nullptr;   // structural parent (element, fragment or component host)
   Scope* owner = nullptr;    // the scope whose render produced this node
-  std::optional<std::string> key;
 
   // Element
   std::string tag;
@@ -39,8 +41,6 @@ struct VNode {
   std::string text;
   // Element and fragment
   std::vector<std::unique_ptr<VNode>> children;
-  // Component
-  std::unique_ptr<Scope> scope;
 
   VNode();
   ~VNode();
