@@ -6,8 +6,10 @@
 // resident memory of its UI process, of its web process and of all its descendants (web,
 // network) is read then.
 //
-//   startup_bench [PAIRS [PROGRAM]]   (default 15 pairs and this build's quilora; prints per-pair
-//                                      ratios as min / median / max)
+//   startup_bench [PAIRS [PROGRAM [BASELINE]]]   (default 15 pairs and this build's quilora ("" for
+//                                      it); prints per-pair ratios as min / median / max; with a
+//                                      BASELINE build, rounds of program, baseline and bare, and
+//                                      the program's ratios to the baseline too)
 
 #include <fcntl.h>
 #include <poll.h>
@@ -200,12 +202,24 @@ void print_row(const Row& row, const std::vector<Sample>& program, const std::ve
               *std::max_element(ratios.begin(), ratios.end()));
 }
 
+void print_table(const char* left, const char* right, const std::vector<Sample>& a, const std::vector<Sample>& b) {
+  std::printf("%-26s %9s %9s   %s/%s per pair: min / median / max\n", "", left, right, left, right);
+  std::printf("%-26s %9s %9s\n", "", "(median)", "(median)");
+  print_row({"start to painted (ms)", &Sample::ms}, a, b);
+  print_row({"UI process RSS (MiB)", &Sample::ui_mib}, a, b);
+  print_row({"web process RSS (MiB)", &Sample::web_mib}, a, b);
+  print_row({"all helpers RSS (MiB)", &Sample::helpers_mib}, a, b);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const int pairs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
   // Another build of the program (with its own asset folder beside it), e.g. to compare a change.
-  const char* program_path = argc > 2 ? argv[2] : STARTUP_PROGRAM;
+  const char* program_path = argc > 2 && argv[2][0] != '\0' ? argv[2] : STARTUP_PROGRAM;
+  // With a baseline build too, each round runs program, baseline and bare (the first two in
+  // alternating order) and the program is also compared with the baseline.
+  const char* baseline_path = argc > 3 ? argv[3] : nullptr;
   try {
     quilora::mock::DemoMarketplace market;
     const auto port = market.start("127.0.0.1", 0);
@@ -214,27 +228,40 @@ int main(int argc, char** argv) {
                                                              {"QUILORA_PAINT_MARK_FD", "3"}};
 
     const std::string load_before = load_average();
-    std::vector<Sample> program, bare;
+    std::vector<Sample> program, baseline, bare;
     for (int i = 0; i <= pairs; ++i) {
-      const Sample p = run_until_painted(program_path, program_env);
+      Sample p, base;
+      if (baseline_path != nullptr && i % 2 == 1) {
+        base = run_until_painted(baseline_path, program_env);
+        p = run_until_painted(program_path, program_env);
+      } else {
+        p = run_until_painted(program_path, program_env);
+        if (baseline_path != nullptr) base = run_until_painted(baseline_path, program_env);
+      }
       const Sample b = run_until_painted(STARTUP_BARE, {});
       if (i == 0) {
         std::fprintf(stderr, "warm-up: program %.0f ms, bare %.0f ms\n", p.ms, b.ms);
         continue;
       }
       program.push_back(p);
+      baseline.push_back(base);
       bare.push_back(b);
-      std::fprintf(stderr, "pair %2d: program %5.0f ms, bare %5.0f ms, ratio %.2f\n", i, p.ms, b.ms, p.ms / b.ms);
+      if (baseline_path != nullptr) {
+        std::fprintf(stderr, "round %2d: program %5.0f ms, baseline %5.0f ms, bare %5.0f ms\n", i, p.ms, base.ms, b.ms);
+      } else {
+        std::fprintf(stderr, "pair %2d: program %5.0f ms, bare %5.0f ms, ratio %.2f\n", i, p.ms, b.ms, p.ms / b.ms);
+      }
     }
-    std::printf("program: %s\nbare:    %s\n", program_path, STARTUP_BARE);
-    std::printf("%d interleaved pairs after a warm-up pair; load average %s before, %s after\n", pairs,
-                load_before.c_str(), load_average().c_str());
-    std::printf("%-26s %9s %9s   %s\n", "", "program", "bare", "program/bare per pair: min / median / max");
-    std::printf("%-26s %9s %9s\n", "", "(median)", "(median)");
-    print_row({"start to painted (ms)", &Sample::ms}, program, bare);
-    print_row({"UI process RSS (MiB)", &Sample::ui_mib}, program, bare);
-    print_row({"web process RSS (MiB)", &Sample::web_mib}, program, bare);
-    print_row({"all helpers RSS (MiB)", &Sample::helpers_mib}, program, bare);
+    std::printf("program: %s\n", program_path);
+    if (baseline_path != nullptr) std::printf("baseline: %s\n", baseline_path);
+    std::printf("bare:    %s\n", STARTUP_BARE);
+    std::printf("%d interleaved %s after a warm-up; load average %s before, %s after\n", pairs,
+                baseline_path != nullptr ? "rounds" : "pairs", load_before.c_str(), load_average().c_str());
+    print_table("program", "bare", program, bare);
+    if (baseline_path != nullptr) {
+      print_table("baseline", "bare", baseline, bare);
+      print_table("program", "baseline", program, baseline);
+    }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "startup bench failed: %s\n", error.what());
     return 1;

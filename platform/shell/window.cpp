@@ -274,9 +274,10 @@ void Window::on_closed(std::function<void()> handler) { state_->on_closed = std:
 
 void Window::show() {
   if (state_->window == nullptr) return;
+  // The web process starts with the load: asked for first, it starts while the window maps.
+  if (!state_->page_requested) webkit_web_view_load_uri(state_->view, std::string(kPageUri).c_str());
   gtk_widget_show_all(state_->window);
   gtk_widget_grab_focus(GTK_WIDGET(state_->view));
-  if (!state_->page_requested) webkit_web_view_load_uri(state_->view, std::string(kPageUri).c_str());
 }
 
 void Window::close() {
