@@ -328,9 +328,12 @@ void WindowHandle::set_dark_chrome(bool dark) const {
   if (!state || state->window == nullptr) return;
   // The preference lives in the screen's settings: the program has this one window.
   GtkSettings* settings = gtk_widget_get_settings(state->window);
-  if (settings != nullptr) {
-    g_object_set(settings, "gtk-application-prefer-dark-theme", dark ? TRUE : FALSE, nullptr);
-  }
+  if (settings == nullptr) return;
+  // Setting it, even to the value it has, makes GTK parse its whole theme again (some 40 ms, at
+  // start-up while the web process starts).
+  gboolean current = FALSE;
+  g_object_get(settings, "gtk-application-prefer-dark-theme", &current, nullptr);
+  if ((current != FALSE) != dark) g_object_set(settings, "gtk-application-prefer-dark-theme", dark ? TRUE : FALSE, nullptr);
 }
 
 bool WindowHandle::is_open() const {

@@ -111,6 +111,21 @@ TEST_F(QuiloraWindow, LinksMoveBetweenPagesInsideTheWindow) {
   EXPECT_EQ(window_->eval("return [window.marker, location.href];"), json::parse(R"([1, "quilora://app/"])"));
 }
 
+TEST_F(QuiloraWindow, TheWindowChromeFollowsTheThemeAndIsLeftAloneWhenItAlreadyMatches) {
+  ASSERT_TRUE(window_->wait_until("document.documentElement.getAttribute('data-theme') === 'light'"));
+  window_->settle();
+  // Light is GTK's own default: setting it again would only make GTK reload its theme.
+  EXPECT_EQ(window_->request({{"op", "chrome"}}), json::parse(R"({"dark": false, "changes": 0})"));
+  click("button.theme-toggle");
+  ASSERT_TRUE(window_->wait_until("document.documentElement.getAttribute('data-theme') === 'dark'"));
+  window_->settle();
+  EXPECT_EQ(window_->request({{"op", "chrome"}}), json::parse(R"({"dark": true, "changes": 1})"));
+  click("button.theme-toggle");
+  ASSERT_TRUE(window_->wait_until("document.documentElement.getAttribute('data-theme') === 'light'"));
+  window_->settle();
+  EXPECT_EQ(window_->request({{"op", "chrome"}}), json::parse(R"({"dark": false, "changes": 2})"));
+}
+
 TEST_F(QuiloraWindow, APageWhoseWebProcessDiedComesBackWhole) {
   click("button.theme-toggle");
   ASSERT_TRUE(window_->wait_until("document.documentElement.getAttribute('data-theme') === 'dark'"));
