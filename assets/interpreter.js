@@ -259,5 +259,31 @@
     },
   });
 
-  post({ kind: "ready" });
+  // The content rendered before the page was requested comes inline; applying it now, while the
+  // page is parsed, puts it into the first layout. "ready" tells the program how many of its
+  // calls the page holds, so that only later ones are sent.
+  const now = { apply: applyBatch, setHead: setHead, setRootAttribute: setRootAttribute };
+  let holds = 0;
+  const inline = document.getElementById("quilora-content");
+  if (inline !== null) {
+    inline.remove();
+    let calls = [];
+    try {
+      calls = JSON.parse(inline.textContent);
+    } catch (error) {
+      console.error("quilora: unreadable inline content: " + error.message);
+    }
+    for (const call of Array.isArray(calls) ? calls : []) {
+      const run = Array.isArray(call) && Object.hasOwn(now, call[0]) ? now[call[0]] : undefined;
+      try {
+        if (run === undefined) throw new Error("unknown call");
+        run.apply(null, call.slice(1));
+      } catch (error) {
+        console.error("quilora: cannot apply " + JSON.stringify(call) + ": " + error.message);
+      }
+      holds++;
+    }
+  }
+
+  post({ kind: "ready", holds: holds });
 })();

@@ -1,6 +1,9 @@
 // The yardstick for start-up: a bare GTK window with a webview showing a one-line page from a
-// custom scheme, set up like the program's window (ephemeral data, same size). Writes "painted" on
-// descriptor 3 at DOMContentLoaded plus two drawn frames, then runs until killed.
+// custom scheme, set up like the program's window (ephemeral data, same size, painting on the CPU).
+// Writes "painted" on descriptor 3 at DOMContentLoaded plus two drawn frames, then runs until
+// killed. With --default-policy the webview keeps WebKit's own hardware-acceleration policy (the
+// yardstick before the bench matched the program's), which on a machine without a GPU sets up
+// software OpenGL and is itself slower to paint.
 
 #include <gtk/gtk.h>
 #include <unistd.h>
@@ -34,7 +37,8 @@ void on_message(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const bool default_policy = argc > 1 && std::strcmp(argv[1], "--default-policy") == 0;
   setenv("GDK_BACKEND", "x11", 1);
   gtk_init(nullptr, nullptr);
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -47,6 +51,10 @@ int main() {
   webkit_user_content_manager_register_script_message_handler(content, "bench");
   GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
                                             content, nullptr));
+  if (!default_policy) {
+    webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view)),
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
   gtk_container_add(GTK_CONTAINER(window), view);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   gtk_widget_show_all(window);

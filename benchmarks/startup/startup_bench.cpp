@@ -1,13 +1,15 @@
 // Start-up of the program next to a bare webview, run interleaved (program, bare, program, bare
-// ...) after one warm-up pair. Both load their page from a custom scheme in a fresh private X
-// server. The program's mark is taken by the program itself (QUILORA_PAINT_MARK_FD): its first
-// content applied, styled and two frames drawn. The bare window's mark is DOMContentLoaded plus
-// two drawn frames. Each side is timed from just before its fork until its mark arrives; the
+// ...) after one warm-up round. Both load their page from a custom scheme in a fresh private X
+// server and paint on the CPU. The program's mark is taken by the program itself
+// (QUILORA_PAINT_MARK_FD): its first content in the page and shown, styled, and two frames drawn.
+// The bare window's mark is DOMContentLoaded plus two drawn frames. Each round also runs the bare
+// window with WebKit's default acceleration policy, the yardstick used before, for comparison. Each side is timed from just before its fork until its mark arrives; the
 // resident memory of its UI process, of its web process and of all its descendants (web,
 // network) is read then.
 //
-//   startup_bench [PAIRS [PROGRAM]]   (default 15 pairs and this build's quilora; prints per-pair
-//                                      ratios as min / median / max)
+//   startup_bench [ROUNDS [PROGRAM [BASELINE]]]   (default 15 rounds and this build's quilora (""
+//                                      for it); prints per-round ratios as min / median / max;
+//                                      with a BASELINE build, the program's ratios to it too)
 
 #include <fcntl.h>
 #include <poll.h>
@@ -119,13 +121,14 @@ class ScratchFolder {
 };
 
 // Starts `executable` in a fresh X server and waits for "painted" on its descriptor 3.
-Sample run_until_painted(const char* executable, const std::map<std::string, std::string>& extra_env) {
+Sample run_until_painted(const std::vector<std::string>& argv, const std::map<std::string, std::string>& extra_env) {
+  const std::string& executable = argv.at(0);
   e2e::Xvfb xvfb;
   ScratchFolder scratch;
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   e2e::SpawnOptions options;
-  options.argv = {executable};
+  options.argv = argv;
   options.fd3 = fds[1];
   options.output_file = (scratch.path() / "output.log").string();
   options.env_overrides = {
@@ -171,7 +174,7 @@ Sample run_until_painted(const char* executable, const std::map<std::string, std
   if (!painted) {
     std::ifstream log(scratch.path() / "output.log");
     std::string output((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-    throw std::runtime_error(std::string(executable) + " gave no paint mark within 60 s; its output:\n" + output);
+    throw std::runtime_error(executable + " gave no paint mark within 60 s; its output:\n" + output);
   }
   return sample;
 }
@@ -200,12 +203,25 @@ void print_row(const Row& row, const std::vector<Sample>& program, const std::ve
               *std::max_element(ratios.begin(), ratios.end()));
 }
 
+void print_table(const char* left, const char* right, const std::vector<Sample>& a, const std::vector<Sample>& b) {
+  std::printf("%-26s %9s %9s   %s/%s per pair: min / median / max\n", "", left, right, left, right);
+  std::printf("%-26s %9s %9s\n", "", "(median)", "(median)");
+  print_row({"start to painted (ms)", &Sample::ms}, a, b);
+  print_row({"UI process RSS (MiB)", &Sample::ui_mib}, a, b);
+  print_row({"web process RSS (MiB)", &Sample::web_mib}, a, b);
+  print_row({"all helpers RSS (MiB)", &Sample::helpers_mib}, a, b);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const int pairs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
   // Another build of the program (with its own asset folder beside it), e.g. to compare a change.
-  const char* program_path = argc > 2 ? argv[2] : STARTUP_PROGRAM;
+  const std::string program_path = argc > 2 && argv[2][0] != '\0' ? argv[2] : STARTUP_PROGRAM;
+  // With a baseline build too, each round runs program and baseline (in alternating order) before
+  // the bare windows, and the program is also compared with the baseline.
+  const std::string baseline_path = argc > 3 ? argv[3] : "";
+  const bool with_baseline = !baseline_path.empty();
   try {
     quilora::mock::DemoMarketplace market;
     const auto port = market.start("127.0.0.1", 0);
@@ -214,27 +230,43 @@ int main(int argc, char** argv) {
                                                              {"QUILORA_PAINT_MARK_FD", "3"}};
 
     const std::string load_before = load_average();
-    std::vector<Sample> program, bare;
+    std::vector<Sample> program, baseline, bare, default_bare;
     for (int i = 0; i <= pairs; ++i) {
-      const Sample p = run_until_painted(program_path, program_env);
-      const Sample b = run_until_painted(STARTUP_BARE, {});
+      Sample p, base;
+      if (with_baseline && i % 2 == 1) {
+        base = run_until_painted({baseline_path}, program_env);
+        p = run_until_painted({program_path}, program_env);
+      } else {
+        p = run_until_painted({program_path}, program_env);
+        if (with_baseline) base = run_until_painted({baseline_path}, program_env);
+      }
+      const Sample b = run_until_painted({STARTUP_BARE}, {});
+      const Sample d = run_until_painted({STARTUP_BARE, "--default-policy"}, {});
       if (i == 0) {
         std::fprintf(stderr, "warm-up: program %.0f ms, bare %.0f ms\n", p.ms, b.ms);
         continue;
       }
       program.push_back(p);
+      baseline.push_back(base);
       bare.push_back(b);
-      std::fprintf(stderr, "pair %2d: program %5.0f ms, bare %5.0f ms, ratio %.2f\n", i, p.ms, b.ms, p.ms / b.ms);
+      default_bare.push_back(d);
+      std::fprintf(stderr, "round %2d: program %5.0f ms, %sbare %5.0f ms (default policy %5.0f ms), ratio %.2f\n", i,
+                   p.ms, with_baseline ? ("baseline " + std::to_string(static_cast<int>(base.ms)) + " ms, ").c_str() : "",
+                   b.ms, d.ms, p.ms / b.ms);
     }
-    std::printf("program: %s\nbare:    %s\n", program_path, STARTUP_BARE);
-    std::printf("%d interleaved pairs after a warm-up pair; load average %s before, %s after\n", pairs,
+    std::printf("program:  %s\n", program_path.c_str());
+    if (with_baseline) std::printf("baseline: %s\n", baseline_path.c_str());
+    std::printf("bare:     %s (painting on the CPU, as the program does)\n", STARTUP_BARE);
+    std::printf("%d interleaved rounds after a warm-up; load average %s before, %s after\n", pairs,
                 load_before.c_str(), load_average().c_str());
-    std::printf("%-26s %9s %9s   %s\n", "", "program", "bare", "program/bare per pair: min / median / max");
-    std::printf("%-26s %9s %9s\n", "", "(median)", "(median)");
-    print_row({"start to painted (ms)", &Sample::ms}, program, bare);
-    print_row({"UI process RSS (MiB)", &Sample::ui_mib}, program, bare);
-    print_row({"web process RSS (MiB)", &Sample::web_mib}, program, bare);
-    print_row({"all helpers RSS (MiB)", &Sample::helpers_mib}, program, bare);
+    print_table("program", "bare", program, bare);
+    if (with_baseline) {
+      print_table("baseline", "bare", baseline, bare);
+      print_table("program", "baseline", program, baseline);
+    }
+    std::printf("against the bare window with WebKit's default acceleration policy (the earlier yardstick):\n");
+    print_table("program", "bare", program, default_bare);
+    if (with_baseline) print_table("baseline", "bare", baseline, default_bare);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "startup bench failed: %s\n", error.what());
     return 1;

@@ -25,7 +25,14 @@ std::optional<PageMessage> parse_page_message(std::string_view json_text) {
   if (!msg.is_object()) return std::nullopt;
   auto kind = msg.find("kind");
   if (kind == msg.end() || !kind->is_string()) return std::nullopt;
-  if (*kind == "ready") return PageMessage{PageReady{}};
+  if (*kind == "ready") {
+    PageReady ready;
+    if (auto holds = msg.find("holds"); holds != msg.end() && !holds->is_null()) {
+      if (!holds->is_number_unsigned()) return std::nullopt;
+      ready.holds = holds->get<std::size_t>();
+    }
+    return PageMessage{ready};
+  }
   if (*kind != "event") return std::nullopt;
 
   PageEvent ev;

@@ -1,6 +1,7 @@
 #pragma once
 // Messages from the page's script to the program (PAGE_PROTOCOL.md, "Page to program").
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,7 +23,10 @@ struct PageEvent {
   std::optional<std::uint64_t> seq;
 };
 
-struct PageReady {};
+// The page's interpreter has loaded; it applied the first `holds` calls the page carried inline.
+struct PageReady {
+  std::size_t holds = 0;
+};
 
 using PageMessage = std::variant<PageReady, PageEvent>;
 

@@ -5,7 +5,7 @@
 //   platform::reactive::Runtime runtime(renderer);
 //   runtime.provide_context(window_handle);   // optional, before mount
 //   runtime.mount(component(Root));
-//   ... when the page says {"kind":"ready"}: runtime.page_ready();
+//   ... when a page is on its way (the window) or has loaded (TestDom): runtime.page_ready();
 //   ... for each page message: runtime.deliver_message(json_text);
 
 #include <memory>
@@ -42,8 +42,10 @@ class Runtime {
   // error boundaries and first renders once the page is ready.
   void mount(Element root);
 
-  // The page template and its interpreter have loaded. The first render pass follows on the
-  // UI loop. A second call (the page was loaded anew) sends the whole content again.
+  // A page that holds nothing of ours takes the content from now on: the first render pass
+  // follows on the UI loop. The renderer must hand the page every call, in order, even those
+  // made while it still loads (the window's feed keeps them for it). A second call (the page
+  // was loaded anew) sends the whole content again, the document element's attributes too.
   void page_ready();
 
   // Dispatches an event to the target's listeners and bubbles it to the root, then applies

@@ -8,12 +8,12 @@
 
 namespace platform::shell {
 
-AssetServer::AssetServer(std::filesystem::path folder, std::string page)
+AssetServer::AssetServer(std::filesystem::path folder, PageSource page)
     : folder_(std::move(folder)), page_(std::move(page)) {}
 
 AssetResponse AssetServer::serve(std::string_view request_path) const {
   if (request_path.empty() || request_path == "/" || request_path == "/index.html") {
-    return {200, std::string(content_type_for("index.html")), page_};
+    return {200, std::string(content_type_for("index.html")), page_ ? page_() : std::string()};
   }
   const AssetResponse not_found{404, "text/plain; charset=utf-8", "Not Found"};
   const auto file = resolve_asset(folder_, request_path);

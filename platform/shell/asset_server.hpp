@@ -3,6 +3,7 @@
 // elsewhere, 404 for everything else. Pure, so it is tested without a webview.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,7 +17,9 @@ struct AssetResponse {
 
 class AssetServer {
  public:
-  AssetServer(std::filesystem::path folder, std::string page);
+  // `page` makes the page anew for each request (it carries the content rendered so far).
+  using PageSource = std::function<std::string()>;
+  AssetServer(std::filesystem::path folder, PageSource page);
 
   AssetResponse serve(std::string_view request_path) const;
 
@@ -24,7 +27,7 @@ class AssetServer {
 
  private:
   std::filesystem::path folder_;
-  std::string page_;
+  PageSource page_;
 };
 
 }  // namespace platform::shell

@@ -5,11 +5,14 @@
 
 #include <cstdio>
 #include <optional>
+#include <variant>
 
 #include <spdlog/spdlog.h>
 
+#include "platform/reactive/page_event.hpp"
 #include "platform/reactive/runtime.hpp"
 #include "platform/shell/environment.hpp"
+#include "platform/shell/page_feed.hpp"
 #include "platform/shell/paint_mark.hpp"
 #include "platform/shell/webview_renderer.hpp"
 #include "platform/log/log.hpp"
@@ -25,14 +28,29 @@ int launch(platform::reactive::Element root, LaunchOptions options) {
 
   Window window(std::move(options.window));
   WebViewRenderer renderer(window.handle());
-  std::optional<PaintMarkRenderer> marked;
-  if (const auto descriptor = paint_mark_descriptor()) marked.emplace(renderer, window, *descriptor);
-  platform::reactive::Runtime runtime(marked ? static_cast<platform::reactive::Renderer&>(*marked) : renderer);
+  // The content renders while the web process starts and goes into the page with its request.
+  PageFeed feed(renderer);
+  platform::reactive::Runtime runtime(feed);
+  std::optional<PaintMark> mark;
+  if (const auto descriptor = paint_mark_descriptor()) mark.emplace(window, *descriptor);
   runtime.provide_context(window.handle());
   runtime.mount(std::move(root));
 
-  window.on_message([&runtime](std::string_view message) {
-    if (!runtime.deliver_message(message)) platform::log::target("platform::shell")->debug("ignoring a malformed page message");
+  window.on_page_request([&feed] { return inline_page_content(feed.page_requested()); });
+  window.on_page_lost([&feed, &runtime] {
+    feed.start_page();
+    runtime.page_ready();
+  });
+  window.on_message([&runtime, &feed, &mark](std::string_view text) {
+    const auto message = platform::reactive::parse_page_message(text);
+    if (!message) {
+      platform::log::target("platform::shell")->debug("ignoring a malformed page message");
+    } else if (const auto* ready = std::get_if<platform::reactive::PageReady>(&*message)) {
+      feed.page_ready(ready->holds);
+      if (mark) mark->page_ready();
+    } else {
+      runtime.deliver_event(std::get<platform::reactive::PageEvent>(*message));
+    }
   });
   window.on_closed([&runtime] {
     runtime.unmount();
@@ -40,7 +58,11 @@ int launch(platform::reactive::Element root, LaunchOptions options) {
   });
   const WindowAttachment attachment = options.on_window ? options.on_window(window, runtime) : nullptr;
 
+  // The page load is asked for first: the web process starts while the content renders (and its
+  // first loads are under way).
   window.show();
+  feed.start_page();
+  runtime.page_ready();
   gtk_main();
   return 0;
 }

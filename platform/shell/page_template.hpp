@@ -10,7 +10,9 @@ namespace platform::shell {
 std::string_view interpreter_script();
 
 // The document the webview loads: a viewport tag, a preload of "/style.css", the head that head
-// elements join, one root element with id "main", and the interpreter script inline.
-std::string page_template();
+// elements join, one root element with id "main", the content rendered so far (`content`, the
+// text of inline_page_content(), in a JSON script element "quilora-content"; none when empty)
+// and the interpreter script inline, which applies that content while the page is parsed.
+std::string page_template(std::string_view content = {});
 
 }  // namespace platform::shell

@@ -1,7 +1,6 @@
 #include "platform/shell/paint_mark.hpp"
 
 #include <fcntl.h>
-#include <glib.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -11,19 +10,18 @@
 namespace platform::shell {
 namespace {
 
-// The interpreter applies batches and the head on the next animation frame; once the content is
-// shown, every stylesheet of the head must have loaded (or failed), then two more frames show that
-// the styled content was drawn. The deadline only keeps a broken page from hanging the bench.
-// Content that arrives while a load is pending stays hidden until the load ends: the mark waits
-// for it to be shown.
+// The content may already be in the page (inline), or still on its way as scripts, or hidden
+// while a load is pending: the mark waits until it is there and shown, every stylesheet of the
+// head has loaded (or failed), and then two more frames, the first of which draws it: the same
+// as the bare page's DOMContentLoaded plus two frames. The deadline only keeps a broken page from
+// hanging the bench.
 constexpr std::string_view kWaitForPaint = R"(
 const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
 const main = document.getElementById("main");
 const started = performance.now();
-do {
+while ((main.children.length === 0 || main.hasAttribute("hidden")) && performance.now() - started < 10000) {
   await frame();
-} while ((main.children.length === 0 || main.hasAttribute("hidden")) &&
-         performance.now() - started < 10000);
+}
 for (const link of document.querySelectorAll('link[rel="stylesheet"]')) {
   if (link.sheet !== null) continue;
   await new Promise((resolve) => {
@@ -52,37 +50,15 @@ std::optional<int> paint_mark_descriptor() {
   return fd;
 }
 
-PaintMarkRenderer::PaintMarkRenderer(platform::reactive::Renderer& inner, Window& window, int descriptor)
-    : inner_(inner), window_(window), descriptor_(descriptor) {}
-
-PaintMarkRenderer::~PaintMarkRenderer() {
-  if (idle_source_ != 0) g_source_remove(idle_source_);
-}
-
-void PaintMarkRenderer::apply(const platform::reactive::MutationBatch& batch) {
-  inner_.apply(batch);
-  if (armed_ || batch.empty()) return;
-  armed_ = true;
-  // After the rest of this render pass: its head goes to the page first.
-  idle_source_ = g_idle_add(&PaintMarkRenderer::start_waiting, this);
-}
-
-void PaintMarkRenderer::set_head(const platform::reactive::HeadState& head) { inner_.set_head(head); }
-
-void PaintMarkRenderer::set_root_attribute(const std::string& name, const std::optional<std::string>& value) {
-  inner_.set_root_attribute(name, value);
-}
-
-int PaintMarkRenderer::start_waiting(void* self) {
-  auto& mark = *static_cast<PaintMarkRenderer*>(self);
-  mark.idle_source_ = 0;
-  const int fd = mark.descriptor_;
-  mark.window_.call_function(std::string(kWaitForPaint), [fd](const ScriptResult&) {
+void PaintMark::page_ready() {
+  if (started_) return;
+  started_ = true;
+  const int fd = descriptor_;
+  window_.call_function(std::string(kWaitForPaint), [fd](const ScriptResult&) {
     const ssize_t written = write(fd, "painted\n", 8);
     (void)written;
     close(fd);
   });
-  return G_SOURCE_REMOVE;
 }
 
 }  // namespace platform::shell

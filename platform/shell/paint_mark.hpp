@@ -1,12 +1,11 @@
 #pragma once
 // The start-up mark for benchmarks/startup, taken by the program itself: with QUILORA_PAINT_MARK_FD
 // naming an open descriptor, "painted\n" is written to it once the first content is on screen
-// (applied, styled by every stylesheet in the head, and two frames drawn since). Without the
+// (applied, shown, styled by every stylesheet in the head, and two frames drawn since). Without the
 // variable nothing changes.
 
 #include <optional>
 
-#include "platform/reactive/renderer.hpp"
 #include "platform/shell/window.hpp"
 
 namespace platform::shell {
@@ -15,27 +14,21 @@ namespace platform::shell {
 // close-on-exec so that the web processes do not hold it.
 std::optional<int> paint_mark_descriptor();
 
-// Passes everything on to `inner`; after the first batch with content, waits in the page for the
-// paint and writes the mark.
-class PaintMarkRenderer final : public platform::reactive::Renderer {
+// Once the page has said "ready" (its inline content is applied by then; the rest was sent
+// before the mark's script), waits in the page for the content to be painted and writes the mark.
+class PaintMark {
  public:
-  PaintMarkRenderer(platform::reactive::Renderer& inner, Window& window, int descriptor);
-  ~PaintMarkRenderer() override;
-  PaintMarkRenderer(const PaintMarkRenderer&) = delete;
-  PaintMarkRenderer& operator=(const PaintMarkRenderer&) = delete;
+  PaintMark(Window& window, int descriptor) : window_(window), descriptor_(descriptor) {}
+  PaintMark(const PaintMark&) = delete;
+  PaintMark& operator=(const PaintMark&) = delete;
 
-  void apply(const platform::reactive::MutationBatch& batch) override;
-  void set_head(const platform::reactive::HeadState& head) override;
-  void set_root_attribute(const std::string& name, const std::optional<std::string>& value) override;
+  // The first call starts the wait; later ones (a reloaded page) do nothing.
+  void page_ready();
 
  private:
-  static int start_waiting(void* self);
-
-  platform::reactive::Renderer& inner_;
   Window& window_;
   int descriptor_;
-  bool armed_ = false;
-  unsigned idle_source_ = 0;
+  bool started_ = false;
 };
 
 }  // namespace platform::shell

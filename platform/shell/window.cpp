@@ -22,6 +22,8 @@ struct WindowState {
   bool page_requested = false;
   int reloads_after_crash = 0;
   std::function<void(std::string_view)> on_message;
+  std::function<std::string()> page_content;
+  std::function<void()> on_page_lost;
   std::function<void()> on_closed;
 };
 
@@ -122,8 +124,8 @@ gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, Web
   return FALSE;
 }
 
-// A crashed page is loaded again; the interpreter then reports "ready" anew and the runtime
-// sends the whole content again. A page that keeps crashing is left alone.
+// A crashed page is loaded again and gets the whole content again (on_page_lost is told first,
+// so that the reloaded page carries it). A page that keeps crashing is left alone.
 void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data) {
   auto* state = static_cast<WindowState*>(data);
   if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
@@ -135,6 +137,7 @@ void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationR
   platform::log::target("platform::shell")->warn("the page stopped ({}); loading it again",
                reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "out of memory");
   state->page_requested = false;
+  if (state->on_page_lost) state->on_page_lost();
   webkit_web_view_load_uri(view, std::string(kPageUri).c_str());
 }
 
@@ -204,7 +207,9 @@ WebKitWebView* create_web_view(WindowState& state) {
   // Not the document-viewer model: its empty memory cache drops the page template's stylesheet
   // preload before the stylesheet link asks for it, and the file is fetched twice.
   webkit_web_context_set_cache_model(context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
-  auto server = std::make_unique<AssetServer>(state.asset_folder, page_template());
+  auto server = std::make_unique<AssetServer>(state.asset_folder, [state = &state] {
+    return page_template(state->page_content ? state->page_content() : std::string());
+  });
   webkit_web_context_register_uri_scheme(context.get(), std::string(kPageScheme).c_str(), serve_request,
                                          server.release(), delete_server);
 
@@ -252,6 +257,8 @@ Window::Window(WindowConfig config) : state_(std::make_shared<WindowState>()) {
 Window::~Window() {
   state_->on_closed = nullptr;
   state_->on_message = nullptr;
+  state_->page_content = nullptr;
+  state_->on_page_lost = nullptr;
   if (state_->window != nullptr) gtk_widget_destroy(state_->window);
   g_cancellable_cancel(state_->cancellable);
   g_object_unref(state_->cancellable);
@@ -259,13 +266,18 @@ Window::~Window() {
 
 void Window::on_message(std::function<void(std::string_view)> handler) { state_->on_message = std::move(handler); }
 
+void Window::on_page_request(std::function<std::string()> content) { state_->page_content = std::move(content); }
+
+void Window::on_page_lost(std::function<void()> handler) { state_->on_page_lost = std::move(handler); }
+
 void Window::on_closed(std::function<void()> handler) { state_->on_closed = std::move(handler); }
 
 void Window::show() {
   if (state_->window == nullptr) return;
+  // The web process starts with the load: asked for first, it starts while the window maps.
+  if (!state_->page_requested) webkit_web_view_load_uri(state_->view, std::string(kPageUri).c_str());
   gtk_widget_show_all(state_->window);
   gtk_widget_grab_focus(GTK_WIDGET(state_->view));
-  if (!state_->page_requested) webkit_web_view_load_uri(state_->view, std::string(kPageUri).c_str());
 }
 
 void Window::close() {
@@ -316,9 +328,12 @@ void WindowHandle::set_dark_chrome(bool dark) const {
   if (!state || state->window == nullptr) return;
   // The preference lives in the screen's settings: the program has this one window.
   GtkSettings* settings = gtk_widget_get_settings(state->window);
-  if (settings != nullptr) {
-    g_object_set(settings, "gtk-application-prefer-dark-theme", dark ? TRUE : FALSE, nullptr);
-  }
+  if (settings == nullptr) return;
+  // Setting it, even to the value it has, makes GTK parse its whole theme again (some 40 ms, at
+  // start-up while the web process starts).
+  gboolean current = FALSE;
+  g_object_get(settings, "gtk-application-prefer-dark-theme", &current, nullptr);
+  if ((current != FALSE) != dark) g_object_set(settings, "gtk-application-prefer-dark-theme", dark ? TRUE : FALSE, nullptr);
 }
 
 bool WindowHandle::is_open() const {

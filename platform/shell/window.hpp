@@ -66,6 +66,10 @@ class Window {
 
   // Each message the page posts, as the JSON text it sent.
   void on_message(std::function<void(std::string_view)> handler);
+  // What the page carries inline when it is requested (inline_page_content() text; empty: none).
+  void on_page_request(std::function<std::string()> content);
+  // The web process stopped; the page is requested again right after this returns.
+  void on_page_lost(std::function<void()> handler);
   // Called once when the window has been closed (by the user or by close()).
   void on_closed(std::function<void()> handler);
 

@@ -164,7 +164,7 @@ TEST_F(ShellWindow, DelegatesEventsAndNeverFollowsLinksOrSubmitsForms) {
       {"kind":"event","type":"click","target":9,"value":null,"checked":null,"key":null,"seq":7},
       {"kind":"event","type":"click","target":10,"value":null,"checked":null,"key":null,"seq":8}])");
   EXPECT_EQ(page_events(expected.size()), expected);
-  EXPECT_EQ(window_->request({{"op", "messages"}}).at(0), json::parse(R"({"kind":"ready"})"));
+  EXPECT_EQ(window_->request({{"op", "messages"}}).at(0), json::parse(R"({"kind":"ready","holds":0})"));
 
   // Clicks inside links always reach the program (it applies the link rule), listened to or not.
   // The page itself refuses to follow links and submit forms; nothing else is prevented.

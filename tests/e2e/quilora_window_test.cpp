@@ -3,9 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/e2e/bench/window_process.hpp"
 #include "tools/mock_marketplace/demo/demo_server.hpp"
@@ -15,6 +22,39 @@ using nlohmann::json;
 using namespace std::chrono_literals;
 
 namespace {
+
+namespace fs = std::filesystem;
+
+// The window process's web (content) processes, found through /proc.
+std::vector<pid_t> web_processes_of(pid_t root) {
+  std::map<pid_t, pid_t> parent;
+  std::map<pid_t, std::string> name;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string id = entry.path().filename();
+    if (id.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const auto open = text.find('('), close = text.rfind(')');
+    if (open == std::string::npos || close == std::string::npos) continue;
+    std::istringstream rest(text.substr(close + 2));
+    char state = 0;
+    pid_t ppid = 0;
+    rest >> state >> ppid;
+    parent[std::stoi(id)] = ppid;
+    name[std::stoi(id)] = text.substr(open + 1, close - open - 1);
+  }
+  std::vector<pid_t> found;
+  for (const auto& [pid, ppid] : parent) {
+    if (name[pid].rfind("WebKitWebProces", 0) != 0) continue;
+    for (pid_t up = ppid; up > 1; up = parent.count(up) ? parent[up] : 0) {
+      if (up == root) {
+        found.push_back(pid);
+        break;
+      }
+    }
+  }
+  return found;
+}
 
 class QuiloraWindow : public ::testing::Test {
  protected:
@@ -69,6 +109,56 @@ TEST_F(QuiloraWindow, LinksMoveBetweenPagesInsideTheWindow) {
 
   // Still the first document: nothing was reloaded or fetched for the navigation.
   EXPECT_EQ(window_->eval("return [window.marker, location.href];"), json::parse(R"([1, "quilora://app/"])"));
+}
+
+TEST_F(QuiloraWindow, TheWindowChromeFollowsTheThemeAndIsLeftAloneWhenItAlreadyMatches) {
+  ASSERT_TRUE(window_->wait_until("document.documentElement.getAttribute('data-theme') === 'light'"));
+  window_->settle();
+  // Light is GTK's own default: setting it again would only make GTK reload its theme.
+  EXPECT_EQ(window_->request({{"op", "chrome"}}), json::parse(R"({"dark": false, "changes": 0})"));
+  click("button.theme-toggle");
+  ASSERT_TRUE(window_->wait_until("document.documentElement.getAttribute('data-theme') === 'dark'"));
+  window_->settle();
+  EXPECT_EQ(window_->request({{"op", "chrome"}}), json::parse(R"({"dark": true, "changes": 1})"));
+  click("button.theme-toggle");
+  ASSERT_TRUE(window_->wait_until("document.documentElement.getAttribute('data-theme') === 'light'"));
+  window_->settle();
+  EXPECT_EQ(window_->request({{"op", "chrome"}}), json::parse(R"({"dark": false, "changes": 2})"));
+}
+
+TEST_F(QuiloraWindow, APageWhoseWebProcessDiedComesBackWhole) {
+  click("button.theme-toggle");
+  ASSERT_TRUE(window_->wait_until("document.documentElement.getAttribute('data-theme') === 'dark'"));
+  ASSERT_TRUE(window_->wait_until("document.querySelectorAll('#main a[href^=\"/listings/\"]').length > 0"));
+  const json before = window_->eval("return [document.title, document.querySelectorAll('#main *').length];");
+  window_->eval("window.marker = 1; return null;");
+
+  const std::vector<pid_t> web = web_processes_of(window_->pid());
+  ASSERT_FALSE(web.empty());
+  for (pid_t pid : web) kill(pid, SIGKILL);
+
+  // A new document (no marker) with the same content, head and theme, each node once. Scripts
+  // fail while no page is there.
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  bool back = false;
+  while (!back && std::chrono::steady_clock::now() < deadline) {
+    try {
+      back = window_->wait_until(
+          "window.marker === undefined && document.querySelector('#main nav.navbar') !== null", 5s);
+    } catch (const std::runtime_error&) {
+      std::this_thread::sleep_for(100ms);
+    }
+  }
+  ASSERT_TRUE(back) << window_->output();
+  window_->settle();
+  EXPECT_EQ(window_->eval("return [document.title, document.querySelectorAll('#main *').length];"), before);
+  EXPECT_EQ(window_->eval(R"(return [document.documentElement.getAttribute('data-theme'),
+                                     document.head.querySelectorAll('link[rel=stylesheet][href="/style.css"]').length,
+                                     document.querySelectorAll('#main nav.navbar').length];)"),
+            json::parse(R"(["dark", 1, 1])"));
+  // It still answers.
+  click("a[href=\"/privacy\"]");
+  EXPECT_TRUE(window_->wait_until("document.title === 'Privacy Policy - Quilora'"));
 }
 
 TEST_F(QuiloraWindow, ClosingTheWindowEndsTheProcessWithStatusZero) {

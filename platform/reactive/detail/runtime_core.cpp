@@ -74,6 +74,12 @@ void RuntimeCore::page_ready() {
   last_head_.reset();
   head_dirty_ = true;
   ready_ = true;
+  // A new page has none of the document element's attributes (the theme) either.
+  try {
+    for (const auto& [name, value] : root_attributes_) renderer_.set_root_attribute(name, value);
+  } catch (const std::exception& e) {
+    platform::log::target("platform::reactive")->error("the renderer failed: {}", e.what());
+  }
   schedule();
 }
 
@@ -137,6 +143,8 @@ void RuntimeCore::set_location(std::string path) {
 
 void RuntimeCore::set_root_attribute(const std::string& name,
                                      const std::optional<std::string>& value) {
+  if (value) root_attributes_.insert_or_assign(name, *value);
+  else root_attributes_.erase(name);
   try {
     renderer_.set_root_attribute(name, value);
   } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -161,6 +162,8 @@ class RuntimeCore : public std::enable_shared_from_this<RuntimeCore> {
   int suspended_scopes_ = 0;
   bool head_dirty_ = true;
   std::optional<HeadState> last_head_;
+  // Set on the document element; a new page gets them again.
+  std::map<std::string, std::string> root_attributes_;
   std::vector<std::pair<std::uint64_t, std::function<void(const std::string&)>>> link_handlers_;
   std::uint64_t next_link_token_ = 1;
   std::string location_;

@@ -70,15 +70,20 @@ TestHook::TestHook(platform::shell::Window& window, int fd, platform::reactive::
     : window_(window), fd_(fd), runtime_(runtime) {
   source_ = g_unix_fd_add(fd_, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), &TestHook::on_readable, this);
   g_signal_connect(window_.web_view(), "load-changed", G_CALLBACK(&TestHook::on_load_changed), this);
+  g_signal_connect(gtk_settings_get_default(),
+                   "notify::gtk-application-prefer-dark-theme", G_CALLBACK(&TestHook::on_dark_preference_set), this);
 }
 
 TestHook::~TestHook() {
   if (source_ != 0) g_source_remove(source_);
   if (window_.web_view() != nullptr) g_signal_handlers_disconnect_by_data(window_.web_view(), this);
+  g_signal_handlers_disconnect_by_data(gtk_settings_get_default(), this);
   close(fd_);
 }
 
 void TestHook::record_page_message(std::string_view text) { messages_.emplace_back(text); }
+
+void TestHook::on_dark_preference_set(void*, void*, gpointer data) { ++static_cast<TestHook*>(data)->dark_preference_sets_; }
 
 void TestHook::on_load_changed(void*, int event, gpointer data) {
   auto* self = static_cast<TestHook*>(data);
@@ -190,6 +195,10 @@ void TestHook::handle_line(const std::string& line) {
     }
     runtime_->follow_link(request.value("target", ""));
     reply(id, true, "null", "");
+  } else if (op == "chrome") {
+    gboolean dark = FALSE;
+    g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &dark, nullptr);
+    reply(id, true, json{{"dark", dark != FALSE}, {"changes", dark_preference_sets_}}.dump(), "");
   } else if (op == "close") {
     reply(id, true, "null", "");
     window_.close();

@@ -9,6 +9,8 @@
 //   {"op": "snapshot", "path": P}   writes a PNG of the whole window (menu bar included)
 //   {"op": "menu", "path": [L...]}  activates the menu item reached by these labels ("Edit", "Copy")
 //   {"op": "close"}                 closes the window as the user would
+//   {"op": "chrome"}                {"dark": the GTK dark-variant preference, "changes": how often it
+//                                   was set since the hook came up (each makes GTK reload its theme)}
 //   {"op": "navigate", "path": P}   moves the window to the in-window path P, as a link to P
 //                                   would (hosts that register a navigator; see below)
 //   {"op": "link", "target": T}     applies the link rule to T as a click on such a link does
@@ -54,6 +56,7 @@ class TestHook {
  private:
   static gboolean on_readable(gint fd, GIOCondition condition, gpointer self);
   static void on_load_changed(void* view, int event, gpointer self);
+  static void on_dark_preference_set(void* settings, void* spec, gpointer self);
   void handle_line(const std::string& line);
   void reply(long long id, bool ok, const std::string& value_json, const std::string& error);
   void run_eval(long long id, std::string body);
@@ -63,6 +66,7 @@ class TestHook {
   platform::reactive::Runtime* runtime_;
   guint source_ = 0;
   bool loaded_ = false;
+  int dark_preference_sets_ = 0;
   std::string buffer_;
   std::vector<std::pair<long long, std::string>> pending_evals_;
   std::vector<std::string> messages_;

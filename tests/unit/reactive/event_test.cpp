@@ -9,6 +9,7 @@
 
 #include "platform/async/ui_loop.hpp"
 #include "platform/head/head.hpp"
+#include "platform/reactive/page_event.hpp"
 #include "platform/reactive/reactive.hpp"
 #include "platform/testing/test_app.hpp"
 
@@ -97,8 +98,15 @@ TEST(Events, PageMessagesAreParsedAndMalformedOnesRefused) {
   EXPECT_EQ(log.lines, std::vector<std::string>{"typed x"});
   for (const char* bad : {"", "[]", "{}", R"({"kind":"evil"})", R"({"kind":"event","type":"click"})",
                           R"({"kind":"event","type":"click","target":-1})",
-                          R"({"kind":"event","type":"click","target":1,"value":3})"}) {
+                          R"({"kind":"event","type":"click","target":1,"value":3})",
+                          R"({"kind":"ready","holds":-1})", R"({"kind":"ready","holds":"2"})"}) {
     EXPECT_FALSE(app.runtime().deliver_message(bad)) << bad;
+  }
+  // "ready" names how many inline calls the page applied (none when absent).
+  for (const auto& [text, holds] : {std::pair{R"({"kind":"ready"})", 0}, std::pair{R"({"kind":"ready","holds":7})", 7}}) {
+    const auto message = parse_page_message(text);
+    ASSERT_TRUE(message && std::holds_alternative<PageReady>(*message)) << text;
+    EXPECT_EQ(std::get<PageReady>(*message).holds, static_cast<std::size_t>(holds));
   }
   // An event for a node that is gone is dropped.
   EXPECT_TRUE(app.runtime().deliver_message(R"({"kind":"event","type":"click","target":999999})"));

@@ -51,7 +51,7 @@ TEST(AssetFolder, TheInstalledProgramUsesItsOwnFolderAndNeverAnotherPackages) {
   write(own / "style.css", "own{}");
   EXPECT_EQ(find_asset_folder(bin), own);
 
-  const AssetServer server(find_asset_folder(bin), "<page>");
+  const AssetServer server(find_asset_folder(bin), [] { return std::string("<page>"); });
   EXPECT_EQ(server.serve("/style.css").body, "own{}");
   EXPECT_EQ(server.serve("/private.txt").status, 404);
   EXPECT_EQ(server.serve("/../../aaa-other/assets/private.txt").status, 404);
@@ -73,7 +73,7 @@ class AssetServing : public ::testing::Test {
 };
 
 TEST_F(AssetServing, ServesFilesInsideTheFolderAndNothingOutside) {
-  const AssetServer server(assets(), "<page>");
+  const AssetServer server(assets(), [] { return std::string("<page>"); });
   struct Case {
     const char* path;
     int status;
@@ -109,13 +109,16 @@ TEST_F(AssetServing, ServesFilesInsideTheFolderAndNothingOutside) {
 }
 
 TEST_F(AssetServing, RootIsThePageAndTypesFollowTheRequestedName) {
-  const AssetServer server(assets(), "<page>");
+  // The page is made anew for each request: it carries the content rendered by then.
+  int made = 0;
+  const AssetServer server(assets(), [&made] { return "<page " + std::to_string(++made) + ">"; });
   for (const char* path : {"/", "/index.html"}) {
     const auto page = server.serve(path);
     EXPECT_EQ(page.status, 200);
-    EXPECT_EQ(page.body, "<page>");
+    EXPECT_EQ(page.body, "<page " + std::to_string(made) + ">");
     EXPECT_EQ(page.content_type, "text/html; charset=utf-8");
   }
+  EXPECT_EQ(made, 2);
   EXPECT_EQ(server.serve("/style.css").content_type, "text/css; charset=utf-8");
   EXPECT_EQ(server.serve("/sub/app.js").content_type, "text/javascript; charset=utf-8");
 }

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/shell/page_feed.hpp"
 #include "platform/shell/window.hpp"
 
 using platform::shell::interpreter_script;
@@ -28,6 +29,20 @@ TEST(PageTemplate, HoldsViewportRootAndTheWholeInterpreter) {
   EXPECT_GT(interpreter_script().size(), 1000u);
   // An inline script ends at the first "</script": the interpreter must never contain one.
   EXPECT_EQ(count(page, "</script"), 1u);
+}
+
+TEST(PageTemplate, CarriesTheContentBeforeTheInterpreterThatAppliesIt) {
+  const std::string content = platform::shell::inline_page_content(
+      {platform::reactive::MutationBatch{platform::reactive::op::Text{1, "</script><script>alert(1)</script>"}}});
+  const std::string page = page_template(content);
+  const auto data = page.find("<script type=\"application/json\" id=\"quilora-content\">" + content + "</script>");
+  ASSERT_NE(data, std::string::npos);
+  EXPECT_GT(data, page.find("<div id=\"main\"></div>"));
+  EXPECT_LT(data, page.find(std::string(interpreter_script())));
+  // Only the two elements' own end tags; no comment opened.
+  EXPECT_EQ(count(page, "</script"), 2u);
+  EXPECT_EQ(count(page, "<!--"), 0u);
+  EXPECT_EQ(page_template().find("id=\"quilora-content\""), std::string::npos);
 }
 
 TEST(PageTemplate, FetchesTheStylesheetEarlyWithoutApplyingItItself) {
