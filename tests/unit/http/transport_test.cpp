@@ -419,6 +419,50 @@ TEST(Fetch, KeptConnectionsAreReusedAndCarryNothingToAnotherHost) {
   EXPECT_EQ(at_b[0].authorization, "");
 }
 
+// Calls one after another take turns on the same kept easy handles: nothing of a call
+// (method, body, headers, token) may reach the next one.
+TEST(Fetch, AReusedHandleCarriesNothingOfTheCallBefore) {
+  ScriptableServer server;
+  server.otherwise(CannedResponse::json(200, "{}"));
+  auto call = [&](std::string method, std::string path, Headers headers,
+                  std::optional<std::string> body) {
+    Request r = get(server.base_url() + path);
+    r.method = std::move(method);
+    r.headers = std::move(headers);
+    r.body = std::move(body);
+    auto got = platform::async::block_on(fetch(std::move(r)));
+    EXPECT_TRUE(got) << path << ": " << got.error().message();
+  };
+  const Headers with_token = {{"content-type", "application/json"}, {"authorization", "Bearer s"},
+                              {"x-extra", "1"}};
+  call("PUT", "/put", with_token, "{\"a\":1}");
+  call("GET", "/get", {}, std::nullopt);
+  call("POST", "/post", with_token, "[2]");
+  call("HEAD", "/head", {}, std::nullopt);
+  call("DELETE", "/delete", {{"authorization", "Bearer s"}}, std::nullopt);
+  call("GET", "/last", {}, std::nullopt);
+
+  const auto reqs = server.requests();
+  ASSERT_EQ(reqs.size(), 6u);
+  const std::string lines[] = {"PUT /put", "GET /get", "POST /post", "HEAD /head", "DELETE /delete",
+                               "GET /last"};
+  for (std::size_t i = 0; i < reqs.size(); ++i)
+    EXPECT_EQ(reqs[i].request_line(), lines[i] + " HTTP/1.1");
+  EXPECT_EQ(reqs[0].body, "{\"a\":1}");
+  EXPECT_EQ(reqs[2].body, "[2]");
+  EXPECT_EQ(reqs[2].header("content-length"), "3");
+  EXPECT_EQ(reqs[4].header("authorization"), "Bearer s");
+  for (std::size_t i : {1u, 3u, 4u, 5u}) {
+    EXPECT_EQ(reqs[i].body, "") << lines[i];
+    for (const char* absent : {"content-type", "content-length", "x-extra", "expect"})
+      EXPECT_FALSE(reqs[i].has_header(absent)) << lines[i] << " " << absent;
+  }
+  for (std::size_t i : {1u, 3u, 5u}) {
+    EXPECT_FALSE(reqs[i].has_header("authorization")) << lines[i];
+    EXPECT_EQ(reqs[i].headers.size(), 2u) << lines[i];  // host and accept
+  }
+}
+
 TEST(ReasonPhrase, ComesFromTheRegistry) {
   EXPECT_EQ(reason_phrase(404), "Not Found");
   EXPECT_EQ(reason_phrase(500), "Internal Server Error");
