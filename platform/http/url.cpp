@@ -3,7 +3,6 @@
 #include <arpa/inet.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 #include "platform/text/percent_coding.hpp"
@@ -149,11 +148,16 @@ std::optional<std::string> parse_ipv4(std::string_view host) {
   if (numbers[count - 1] >= limit) return std::nullopt;
   std::uint64_t address = numbers[count - 1];
   for (std::size_t i = 0; i + 1 < count; ++i) address += numbers[i] << (8 * (3 - i));
-  char text[16];
-  const int n = std::snprintf(text, sizeof text, "%u.%u.%u.%u", unsigned((address >> 24) & 255),
-                              unsigned((address >> 16) & 255), unsigned((address >> 8) & 255),
-                              unsigned(address & 255));
-  return std::string(text, static_cast<std::size_t>(n));
+  std::string out;
+  out.reserve(15);
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    const unsigned byte = static_cast<unsigned>((address >> shift) & 255);
+    if (byte >= 100) out += static_cast<char>('0' + byte / 100);
+    if (byte >= 10) out += static_cast<char>('0' + byte / 10 % 10);
+    out += static_cast<char>('0' + byte % 10);
+    if (shift != 0) out += '.';
+  }
+  return out;
 }
 
 // The standard's IPv6 serialisation: lower-case hex pieces, the first longest run of two or
