@@ -287,31 +287,56 @@ TEST(Transport, ARedirectToHttpColonSlashStaysOnTheSite) {
 }
 
 TEST(Transport, ProxiesComeFromUpperOrLowerCaseVariables) {
-  ScriptableServer proxy;
+  ScriptableServer proxy, other;
   proxy.otherwise(CannedResponse::json(200, "{}"));
-  for (const char* var : {"HTTP_PROXY", "http_proxy", "ALL_PROXY"}) {
+  other.otherwise(CannedResponse::json(200, "{}"));
+  auto clear = [] {
     for (const char* v : {"HTTP_PROXY", "http_proxy", "ALL_PROXY", "all_proxy", "NO_PROXY",
                           "no_proxy"})
       ::unsetenv(v);
-    ::setenv(var, proxy.base_url().c_str(), 1);
+  };
+  struct Case {
+    std::vector<std::pair<const char*, std::string>> set;
+  };
+  const Case cases[] = {
+      {{{"HTTP_PROXY", proxy.base_url()}}},
+      {{{"http_proxy", proxy.base_url()}}},
+      {{{"ALL_PROXY", proxy.base_url()}}},
+      {{{"all_proxy", proxy.base_url()}}},
+      // The upper-case name wins; an empty one does not count.
+      {{{"HTTP_PROXY", proxy.base_url()}, {"http_proxy", other.base_url()}}},
+      {{{"HTTP_PROXY", ""}, {"http_proxy", proxy.base_url()}}},
+      {{{"ALL_PROXY", other.base_url()}, {"http_proxy", proxy.base_url()}}},
+  };
+  for (const auto& c : cases) {
+    clear();
+    for (const auto& [name, value] : c.set) ::setenv(name, value.c_str(), 1);
     auto got = perform(get("http://marketplace.invalid:3000/api/v1/x"));
-    EXPECT_TRUE(got) << var << ": " << got.error().detail;
-    ::unsetenv(var);
+    EXPECT_TRUE(got) << c.set.front().first << ": " << got.error().detail;
   }
+  clear();
   const auto reqs = proxy.requests();
-  ASSERT_EQ(reqs.size(), 3u);
+  ASSERT_EQ(reqs.size(), std::size(cases));
   for (const auto& r : reqs) EXPECT_EQ(r.target, "http://marketplace.invalid:3000/api/v1/x");
+  EXPECT_EQ(other.request_count(), 0u);
 
-  // NO_PROXY sends the request around the proxy.
+  // NO_PROXY sends the request around the proxy; the variables are read at each call, on the
+  // HTTP driver's thread too.
   ScriptableServer direct;
   direct.otherwise(CannedResponse::json(200, "{}"));
   ::setenv("HTTP_PROXY", proxy.base_url().c_str(), 1);
-  ::setenv("NO_PROXY", "127.0.0.1", 1);
+  ::setenv("no_proxy", "127.0.0.1", 1);
   EXPECT_TRUE(perform(get(direct.base_url() + "/d")));
+  ::unsetenv("no_proxy");
+  EXPECT_TRUE(platform::async::block_on(fetch(get(direct.base_url() + "/via-proxy"))));
   ::unsetenv("HTTP_PROXY");
-  ::unsetenv("NO_PROXY");
-  EXPECT_EQ(direct.request_count(), 1u);
-  EXPECT_EQ(proxy.request_count(), 3u);
+  EXPECT_TRUE(platform::async::block_on(fetch(get(direct.base_url() + "/direct"))));
+  const auto direct_reqs = direct.requests();
+  ASSERT_EQ(direct_reqs.size(), 2u);
+  EXPECT_EQ(direct_reqs[0].target, "/d");
+  EXPECT_EQ(direct_reqs[1].target, "/direct");
+  EXPECT_EQ(proxy.request_count(), std::size(cases) + 1);
+  EXPECT_EQ(proxy.requests().back().target, direct.base_url() + "/via-proxy");
 }
 
 TEST(Transport, PerformStopsWhenAsked) {
