@@ -172,12 +172,14 @@ std::optional<Error> Transfer::configure_hop() {
   set(curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &Transfer::on_body));
   set(curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this));
 
-  auto add = [this](const std::string& line) {
-    header_list_ = curl_slist_append(header_list_, line.c_str());
-  };
+  auto add = [this](const char* line) { header_list_ = curl_slist_append(header_list_, line); };
   if (!has_header(request_.headers, "accept")) add("Accept: */*");
-  for (const auto& [name, value] : request_.headers)
-    add(value.empty() ? name + ";" : name + ": " + value);
+  std::string line;
+  for (const auto& [name, value] : request_.headers) {
+    line.assign(name);
+    line.append(value.empty() ? ";" : ": ").append(value);
+    add(line.c_str());
+  }
   add("Expect:");  // no 100-continue round trip
   if (request_.body && !has_header(request_.headers, "content-type")) add("Content-Type:");
   set(curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, header_list_));

@@ -360,7 +360,7 @@ std::optional<Url> parse_relative(std::string_view in, const Url& base) {
   url.scheme = base.scheme;
   auto is_slash = [special](char c) { return c == '/' || (special && c == '\\'); };
   if (in.size() >= 2 && is_slash(in[0]) && is_slash(in[1]))
-    return parse_authority(skip_slashes(in, special), url);
+    return parse_authority(skip_slashes(in, special), std::move(url));
   if (!base.path.empty() && base.path.front() != '/') {
     // A base with an opaque path only takes a fragment.
     if (in.empty() || in.front() != '#') return std::nullopt;
@@ -446,10 +446,10 @@ std::optional<Url> parse_url(std::string_view raw, const Url* base) {
     // authority there.
     const bool authority_first = rest.size() >= 2 && rest[0] == '/' && rest[1] == '/';
     if (base && base->scheme == url.scheme && !authority_first) return parse_relative(rest, *base);
-    return parse_authority(skip_slashes(rest, true), url);
+    return parse_authority(skip_slashes(rest, true), std::move(url));
   }
   if (rest.size() >= 2 && rest[0] == '/' && rest[1] == '/')
-    return parse_authority(rest.substr(2), url);
+    return parse_authority(rest.substr(2), std::move(url));
   if (!rest.empty() && rest[0] == '/') {
     parse_tail(rest, url, {}, false);
     return url;
