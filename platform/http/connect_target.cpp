@@ -38,6 +38,16 @@ std::optional<ConnectTarget> ConnectTarget::from(const Url& url) {
   return t;
 }
 
+std::optional<ConnectTarget> ConnectTarget::copy() const {
+  ConnectTarget t;
+  t.handle_.reset(curl_url_dup(handle()));
+  if (!t.handle_) return std::nullopt;
+  t.scheme_ = scheme_;
+  t.host_ = host_;
+  t.port_ = port_;
+  return t;
+}
+
 bool ConnectTarget::same_origin(const ConnectTarget& other) const {
   return scheme_ == other.scheme_ && host_ == other.host_ && port_ == other.port_;
 }

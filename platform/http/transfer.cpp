@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/http/easy_handle_pool.hpp"
+#include "platform/http/recent_urls.hpp"
 
 namespace platform::http {
 namespace {
@@ -91,22 +92,30 @@ Transfer::Clock::time_point earliest(std::optional<Transfer::Clock::time_point> 
 }  // namespace
 
 platform::Expected<std::unique_ptr<Transfer>, Error> Transfer::create(Request request) {
-  auto url = parse_url(request.url);
-  if (!url) return platform::unexpected(Error{ErrorKind::Builder, {}, {}, "relative URL without a base"});
-  if (!url->is_http() || !url->host || url->host->empty())
-    return platform::unexpected(
-        Error{ErrorKind::BuilderForUrl, url->href(), {}, "URL scheme is not allowed or host missing"});
+  ensure_curl_initialised();
+  auto read = recall_url(request.url);
+  std::optional<Url> url;
+  if (!read) {
+    url = parse_url(request.url);
+    if (!url) return platform::unexpected(Error{ErrorKind::Builder, {}, {}, "relative URL without a base"});
+    if (!url->is_http() || !url->host || url->host->empty())
+      return platform::unexpected(
+          Error{ErrorKind::BuilderForUrl, url->href(), {}, "URL scheme is not allowed or host missing"});
+  }
   for (const auto& h : request.headers)
     if (!valid_header(h))
       return platform::unexpected(Error{ErrorKind::Builder, {}, {}, "invalid header " + h.first});
+  if (!read) {
+    auto target = ConnectTarget::from(*url);
+    if (!target)
+      return platform::unexpected(
+          Error{ErrorKind::BuilderForUrl, url->href(), {}, "libcurl cannot read the URL"});
+    remember_url(request.url, *url, *target);
+    read.emplace(ReadUrl{std::move(*url), std::move(*target)});
+  }
 
-  ensure_curl_initialised();
-  auto target = ConnectTarget::from(*url);
-  if (!target)
-    return platform::unexpected(
-        Error{ErrorKind::BuilderForUrl, url->href(), {}, "libcurl cannot read the URL"});
   std::unique_ptr<Transfer> t(
-      new Transfer(std::move(request), std::move(*url), std::move(*target)));
+      new Transfer(std::move(request), std::move(read->url), std::move(read->target)));
   if (t->easy_ == nullptr)
     return platform::unexpected(Error{ErrorKind::Builder, {}, {}, "curl_easy_init failed"});
   if (auto err = t->configure_hop()) return platform::unexpected(std::move(*err));
