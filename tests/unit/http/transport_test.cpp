@@ -367,6 +367,8 @@ TEST(Fetch, ResumesOnTheUiThreadAndIsAbortedWithItsTask) {
     co_return r ? r->body : r.error().message();
   }(server.base_url() + "/ok", ui));
   EXPECT_EQ(ok, "{\"v\":1}");
+  // The server closes each connection after its answer, maybe only after the answer arrived.
+  ASSERT_TRUE(server.wait_for_open_connections(0, 5s));
 
   bool delivered = false;
   {
