@@ -26,7 +26,9 @@ std::atomic<std::size_t> g_outstanding{0};
 // wake the UI thread through the source's own eventfd, never through GLib's context lock:
 // attaching a fresh source per post held that lock while signalling, so the woken UI thread
 // went straight back to sleep on it. The queue's own mutex orders a job's creation before
-// its run.
+// its run. The source may be dispatched again from a loop a job runs: GLib would otherwise
+// take its descriptor out of the poll set around every dispatch and put it back, each time
+// waking the loop for one more empty turn (and a nested loop would never see a post).
 struct PostQueue {
   std::mutex mutex;
   std::deque<std::function<void()>> jobs;
@@ -51,6 +53,7 @@ PostQueue& post_queue() {
     }
     GSource* source = g_source_new(&posted_source_funcs, sizeof(GSource));
     g_source_set_priority(source, G_PRIORITY_DEFAULT);
+    g_source_set_can_recurse(source, TRUE);
     g_source_add_unix_fd(source, q->wake_fd, G_IO_IN);
     g_source_attach(source, g_main_context_default());
     g_source_unref(source);
@@ -60,18 +63,27 @@ PostQueue& post_queue() {
 }
 
 gboolean drain_posted(GSource*, GSourceFunc, gpointer) {
-  std::deque<std::function<void()>> batch;
-  {
-    auto& q = post_queue();
-    // Taken before the queue is swapped: a post after the swap signals again.
-    std::uint64_t count = 0;
-    while (::read(q.wake_fd, &count, sizeof count) < 0 && errno == EINTR) {
-    }
-    std::lock_guard lock(q.mutex);
-    batch.swap(q.jobs);
-    q.signalled = false;
+  auto& q = post_queue();
+  // Taken before the flag is cleared: a post after that signals again.
+  std::uint64_t count = 0;
+  while (::read(q.wake_fd, &count, sizeof count) < 0 && errno == EINTR) {
   }
-  for (auto& job : batch) {
+  std::size_t waiting = 0;
+  {
+    std::lock_guard lock(q.mutex);
+    q.signalled = false;
+    waiting = q.jobs.size();
+  }
+  // One job at a time off the shared queue, so that a loop run inside a job goes on in
+  // order; jobs posted meanwhile wait for the next dispatch.
+  for (; waiting > 0; --waiting) {
+    std::function<void()> job;
+    {
+      std::lock_guard lock(q.mutex);
+      if (q.jobs.empty()) break;  // a nested dispatch ran them
+      job = std::move(q.jobs.front());
+      q.jobs.pop_front();
+    }
     try {
       job();
     } catch (const std::exception& e) {

@@ -1,9 +1,9 @@
 #include "platform/http/client.hpp"
 
 #include <condition_variable>
-#include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/async/delivery.hpp"
 #include "platform/http/transfer_set.hpp"
@@ -45,8 +45,10 @@ class AsyncDriver {
   };
 
   void run() {
+    // The two buffers trade places at each turn, so queueing allocates nothing once both
+    // have grown.
+    std::vector<Incoming> batch;
     for (;;) {
-      std::deque<Incoming> batch;
       {
         std::lock_guard lock(mutex_);
         if (stopping_) return;
@@ -61,12 +63,13 @@ class AsyncDriver {
         }
         transfers_.add(std::move(created).value(), std::move(in.done), std::move(in.abort));
       }
+      batch.clear();
       transfers_.step(transfers_.empty() ? 1000ms : 250ms);
     }
   }
 
   std::mutex mutex_;
-  std::deque<Incoming> incoming_;
+  std::vector<Incoming> incoming_;
   bool stopping_ = false;
   TransferSet transfers_;  // touched by the driver thread only (wakeup excepted)
   std::thread thread_;

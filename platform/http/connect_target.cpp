@@ -1,7 +1,6 @@
 #include "platform/http/connect_target.hpp"
 
 #include <algorithm>
-#include <cctype>
 
 namespace platform::http {
 namespace {
@@ -27,12 +26,25 @@ std::optional<ConnectTarget> ConnectTarget::from(const Url& url) {
   auto port = part(t.handle(), CURLUPART_PORT, CURLU_DEFAULT_PORT);
   if (!scheme || !host || !port || host->empty() || (*scheme != "http" && *scheme != "https"))
     return std::nullopt;
-  std::transform(host->begin(), host->end(), host->begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (auto zone = part(t.handle(), CURLUPART_ZONEID)) *host += "%" + *zone;
+  std::transform(host->begin(), host->end(), host->begin(), [](char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  });
+  // Only a bracketed IPv6 address carries a zone id.
+  if (host->front() == '[')
+    if (auto zone = part(t.handle(), CURLUPART_ZONEID)) *host += "%" + *zone;
   t.scheme_ = std::move(*scheme);
   t.host_ = std::move(*host);
   t.port_ = std::move(*port);
+  return t;
+}
+
+std::optional<ConnectTarget> ConnectTarget::copy() const {
+  ConnectTarget t;
+  t.handle_.reset(curl_url_dup(handle()));
+  if (!t.handle_) return std::nullopt;
+  t.scheme_ = scheme_;
+  t.host_ = host_;
+  t.port_ = port_;
   return t;
 }
 

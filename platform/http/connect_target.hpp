@@ -18,6 +18,9 @@ class ConnectTarget {
   // Nothing when libcurl cannot read the URL as an http or https address.
   static std::optional<ConnectTarget> from(const Url& url);
 
+  // The same target on a handle of its own; nothing when libcurl cannot copy it.
+  std::optional<ConnectTarget> copy() const;
+
   CURLU* handle() const { return handle_.get(); }
   bool same_origin(const ConnectTarget& other) const;
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/http/easy_handle_pool.hpp"
+#include "platform/http/recent_urls.hpp"
 
 namespace platform::http {
 namespace {
@@ -17,10 +18,12 @@ void ensure_curl_initialised() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Header names are ASCII; the locale has no say in how they compare.
 bool iequals(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
+           return ascii_lower(x) == ascii_lower(y);
          });
 }
 
@@ -89,22 +92,30 @@ Transfer::Clock::time_point earliest(std::optional<Transfer::Clock::time_point> 
 }  // namespace
 
 platform::Expected<std::unique_ptr<Transfer>, Error> Transfer::create(Request request) {
-  auto url = parse_url(request.url);
-  if (!url) return platform::unexpected(Error{ErrorKind::Builder, {}, {}, "relative URL without a base"});
-  if (!url->is_http() || !url->host || url->host->empty())
-    return platform::unexpected(
-        Error{ErrorKind::BuilderForUrl, url->href(), {}, "URL scheme is not allowed or host missing"});
+  ensure_curl_initialised();
+  auto read = recall_url(request.url);
+  std::optional<Url> url;
+  if (!read) {
+    url = parse_url(request.url);
+    if (!url) return platform::unexpected(Error{ErrorKind::Builder, {}, {}, "relative URL without a base"});
+    if (!url->is_http() || !url->host || url->host->empty())
+      return platform::unexpected(
+          Error{ErrorKind::BuilderForUrl, url->href(), {}, "URL scheme is not allowed or host missing"});
+  }
   for (const auto& h : request.headers)
     if (!valid_header(h))
       return platform::unexpected(Error{ErrorKind::Builder, {}, {}, "invalid header " + h.first});
+  if (!read) {
+    auto target = ConnectTarget::from(*url);
+    if (!target)
+      return platform::unexpected(
+          Error{ErrorKind::BuilderForUrl, url->href(), {}, "libcurl cannot read the URL"});
+    remember_url(request.url, *url, *target);
+    read.emplace(ReadUrl{std::move(*url), std::move(*target)});
+  }
 
-  ensure_curl_initialised();
-  auto target = ConnectTarget::from(*url);
-  if (!target)
-    return platform::unexpected(
-        Error{ErrorKind::BuilderForUrl, url->href(), {}, "libcurl cannot read the URL"});
   std::unique_ptr<Transfer> t(
-      new Transfer(std::move(request), std::move(*url), std::move(*target)));
+      new Transfer(std::move(request), std::move(read->url), std::move(read->target)));
   if (t->easy_ == nullptr)
     return platform::unexpected(Error{ErrorKind::Builder, {}, {}, "curl_easy_init failed"});
   if (auto err = t->configure_hop()) return platform::unexpected(std::move(*err));
@@ -170,12 +181,14 @@ std::optional<Error> Transfer::configure_hop() {
   set(curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &Transfer::on_body));
   set(curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this));
 
-  auto add = [this](const std::string& line) {
-    header_list_ = curl_slist_append(header_list_, line.c_str());
-  };
+  auto add = [this](const char* line) { header_list_ = curl_slist_append(header_list_, line); };
   if (!has_header(request_.headers, "accept")) add("Accept: */*");
-  for (const auto& [name, value] : request_.headers)
-    add(value.empty() ? name + ";" : name + ": " + value);
+  std::string line;
+  for (const auto& [name, value] : request_.headers) {
+    line.assign(name);
+    line.append(value.empty() ? ";" : ": ").append(value);
+    add(line.c_str());
+  }
   add("Expect:");  // no 100-continue round trip
   if (request_.body && !has_header(request_.headers, "content-type")) add("Content-Type:");
   set(curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, header_list_));

@@ -1,6 +1,11 @@
 #include "platform/http/transfer_set.hpp"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <vector>
 
 namespace platform::http {
@@ -9,7 +14,8 @@ namespace platform::http {
 // driver's set lives for the process, a blocking perform()'s for one call. libcurl keys each
 // connection by scheme, host, port and proxy, and headers (the token among them) belong to
 // each request, never to a connection, so nothing of one call reaches another host.
-TransferSet::TransferSet() : multi_(curl_multi_init()) {
+TransferSet::TransferSet()
+    : multi_(curl_multi_init()), wake_fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
   if (multi_ != nullptr) curl_multi_setopt(multi_, CURLMOPT_MAXCONNECTS, kKeptConnections);
 }
 
@@ -17,6 +23,7 @@ TransferSet::~TransferSet() {
   for (auto& [handle, entry] : entries_) curl_multi_remove_handle(multi_, handle);
   entries_.clear();
   curl_multi_cleanup(multi_);
+  if (wake_fd_ >= 0) ::close(wake_fd_);
 }
 
 void TransferSet::add(std::unique_ptr<Transfer> transfer, Done done, AbortFlag abort) {
@@ -29,7 +36,13 @@ void TransferSet::add(std::unique_ptr<Transfer> transfer, Done done, AbortFlag a
 }
 
 void TransferSet::wakeup() {
-  if (multi_ != nullptr) curl_multi_wakeup(multi_);
+  if (wake_fd_ < 0) {
+    if (multi_ != nullptr) curl_multi_wakeup(multi_);
+    return;
+  }
+  const std::uint64_t one = 1;
+  while (::write(wake_fd_, &one, sizeof one) < 0 && errno == EINTR) {
+  }
 }
 
 void TransferSet::finish(CURL* handle, Result result) {
@@ -85,7 +98,15 @@ void TransferSet::step(std::chrono::milliseconds max_wait) {
   // Let the caller see what finished before waiting again.
   if (progressed || !expired.empty()) return;
 
-  curl_multi_poll(multi_, nullptr, 0, static_cast<int>(std::max<long long>(0, wait.count())), nullptr);
+  curl_waitfd woken{wake_fd_, CURL_WAIT_POLLIN, 0};
+  const unsigned extra = wake_fd_ >= 0 ? 1 : 0;
+  curl_multi_poll(multi_, extra != 0 ? &woken : nullptr, extra,
+                  static_cast<int>(std::max<long long>(0, wait.count())), nullptr);
+  if (woken.revents != 0) {
+    std::uint64_t count = 0;
+    while (::read(wake_fd_, &count, sizeof count) < 0 && errno == EINTR) {
+    }
+  }
 }
 
 }  // namespace platform::http

@@ -45,6 +45,9 @@ class TransferSet {
 
   static constexpr long kKeptConnections = 8;
   CURLM* multi_;
+  // Ends a wait in step(): one write and one read, where libcurl's own wake-up goes through a
+  // socket pair (a send, then two reads to drain it).
+  int wake_fd_ = -1;
   std::unordered_map<CURL*, Entry> entries_;
 };
 

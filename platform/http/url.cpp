@@ -71,10 +71,12 @@ std::string preprocess(std::string_view in) {
   std::size_t b = 0, e = in.size();
   while (b < e && static_cast<unsigned char>(in[b]) <= 0x20) ++b;
   while (e > b && static_cast<unsigned char>(in[e - 1]) <= 0x20) --e;
+  const std::string_view kept = in.substr(b, e - b);
+  if (kept.find_first_of("\t\n\r") == std::string_view::npos) return std::string(kept);
   std::string out;
-  out.reserve(e - b);
-  for (std::size_t i = b; i < e; ++i)
-    if (in[i] != '\t' && in[i] != '\n' && in[i] != '\r') out += in[i];
+  out.reserve(kept.size());
+  for (char c : kept)
+    if (c != '\t' && c != '\n' && c != '\r') out += c;
   return out;
 }
 
@@ -115,12 +117,10 @@ std::vector<std::string_view> split(std::string_view s, char sep) {
 }
 
 bool ends_in_number(std::string_view host) {
-  auto parts = split(host, '.');
-  if (parts.back().empty()) {
-    if (parts.size() == 1) return false;
-    parts.pop_back();
-  }
-  const std::string_view last = parts.back();
+  if (host.empty()) return false;
+  if (host.back() == '.') host.remove_suffix(1);
+  const std::size_t dot = host.rfind('.');
+  const std::string_view last = dot == std::string_view::npos ? host : host.substr(dot + 1);
   if (!last.empty()) {
     bool digits = true;
     for (char c : last) digits = digits && is_digit(c);
@@ -130,23 +130,34 @@ bool ends_in_number(std::string_view host) {
 }
 
 std::optional<std::string> parse_ipv4(std::string_view host) {
-  auto parts = split(host, '.');
-  if (parts.back().empty() && parts.size() > 1) parts.pop_back();
-  if (parts.size() > 4) return std::nullopt;
-  std::vector<std::uint64_t> numbers;
-  for (auto p : parts) {
-    auto n = ipv4_number(p);
+  if (host.size() > 1 && host.back() == '.') host.remove_suffix(1);
+  std::uint64_t numbers[4];
+  std::size_t count = 0;
+  for (std::size_t start = 0;;) {
+    const std::size_t dot = host.find('.', start);
+    if (count == 4) return std::nullopt;  // a fifth part
+    auto n = ipv4_number(host.substr(start, dot == std::string_view::npos ? host.npos : dot - start));
     if (!n) return std::nullopt;
-    numbers.push_back(*n);
+    numbers[count++] = *n;
+    if (dot == std::string_view::npos) break;
+    start = dot + 1;
   }
-  for (std::size_t i = 0; i + 1 < numbers.size(); ++i)
+  for (std::size_t i = 0; i + 1 < count; ++i)
     if (numbers[i] > 255) return std::nullopt;
-  const std::uint64_t limit = std::uint64_t{1} << (8 * (5 - numbers.size()));
-  if (numbers.back() >= limit) return std::nullopt;
-  std::uint64_t address = numbers.back();
-  for (std::size_t i = 0; i + 1 < numbers.size(); ++i) address += numbers[i] << (8 * (3 - i));
-  return std::to_string((address >> 24) & 255) + "." + std::to_string((address >> 16) & 255) +
-         "." + std::to_string((address >> 8) & 255) + "." + std::to_string(address & 255);
+  const std::uint64_t limit = std::uint64_t{1} << (8 * (5 - count));
+  if (numbers[count - 1] >= limit) return std::nullopt;
+  std::uint64_t address = numbers[count - 1];
+  for (std::size_t i = 0; i + 1 < count; ++i) address += numbers[i] << (8 * (3 - i));
+  std::string out;
+  out.reserve(15);
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    const unsigned byte = static_cast<unsigned>((address >> shift) & 255);
+    if (byte >= 100) out += static_cast<char>('0' + byte / 100);
+    if (byte >= 10) out += static_cast<char>('0' + byte / 10 % 10);
+    out += static_cast<char>('0' + byte % 10);
+    if (shift != 0) out += '.';
+  }
+  return out;
 }
 
 // The standard's IPv6 serialisation: lower-case hex pieces, the first longest run of two or
@@ -200,7 +211,8 @@ std::optional<std::string> parse_host(std::string_view input, bool special) {
     }
     return encode(input, c0_control);
   }
-  const std::string domain = lower(*text::percent_decode(input));
+  const std::string domain =
+      lower(input.find('%') == std::string_view::npos ? input : *text::percent_decode(input));
   if (domain.empty()) return std::nullopt;
   for (unsigned char c : domain) {
     if (c >= 0x80 || c <= 0x20 || c == 0x7F || c == '#' || c == '%' || c == '/' || c == ':' ||
@@ -212,10 +224,16 @@ std::optional<std::string> parse_host(std::string_view input, bool special) {
   return domain;
 }
 
-bool is_single_dot(std::string_view s) { return s == "." || lower(s) == "%2e"; }
+// "." or its encoded form "%2e" in either case.
+bool is_dot(std::string_view s) {
+  return s == "." || (s.size() == 3 && s[0] == '%' && s[1] == '2' && to_lower(s[2]) == 'e');
+}
+bool is_single_dot(std::string_view s) { return is_dot(s); }
 bool is_double_dot(std::string_view s) {
-  const std::string l = lower(s);
-  return l == ".." || l == ".%2e" || l == "%2e." || l == "%2e%2e";
+  if (s.size() < 2 || s.size() > 6) return false;
+  for (std::size_t first : {std::size_t{1}, std::size_t{3}})
+    if (s.size() > first && is_dot(s.substr(0, first)) && is_dot(s.substr(first))) return true;
+  return false;
 }
 
 // The path state: reads segments from p (its leading separator already taken) onto segs.
@@ -231,7 +249,7 @@ void parse_path(std::string_view p, bool special, std::vector<std::string>& segs
       } else if (is_single_dot(buffer)) {
         if (!sep) segs.emplace_back();
       } else {
-        segs.push_back(buffer);
+        segs.push_back(std::move(buffer));
       }
       buffer.clear();
       if (end) return;
@@ -342,7 +360,7 @@ std::optional<Url> parse_relative(std::string_view in, const Url& base) {
   url.scheme = base.scheme;
   auto is_slash = [special](char c) { return c == '/' || (special && c == '\\'); };
   if (in.size() >= 2 && is_slash(in[0]) && is_slash(in[1]))
-    return parse_authority(skip_slashes(in, special), url);
+    return parse_authority(skip_slashes(in, special), std::move(url));
   if (!base.path.empty() && base.path.front() != '/') {
     // A base with an opaque path only takes a fragment.
     if (in.empty() || in.front() != '#') return std::nullopt;
@@ -428,10 +446,10 @@ std::optional<Url> parse_url(std::string_view raw, const Url* base) {
     // authority there.
     const bool authority_first = rest.size() >= 2 && rest[0] == '/' && rest[1] == '/';
     if (base && base->scheme == url.scheme && !authority_first) return parse_relative(rest, *base);
-    return parse_authority(skip_slashes(rest, true), url);
+    return parse_authority(skip_slashes(rest, true), std::move(url));
   }
   if (rest.size() >= 2 && rest[0] == '/' && rest[1] == '/')
-    return parse_authority(rest.substr(2), url);
+    return parse_authority(rest.substr(2), std::move(url));
   if (!rest.empty() && rest[0] == '/') {
     parse_tail(rest, url, {}, false);
     return url;

@@ -241,5 +241,21 @@ TEST(Post, EveryPostWakesTheLoopIncludingPostsFromPostedJobs) {
   EXPECT_EQ(chained, kRounds);
 }
 
+// A job that runs the loop itself (as a modal dialog does) still sees later posts, in order.
+TEST(Post, AJobThatRunsTheLoopStillSeesLaterPostsInOrder) {
+  std::vector<int> order;
+  bool nested_saw_them = false;
+  post([&] {
+    order.push_back(1);
+    post([&] { order.push_back(3); });
+    nested_saw_them = run_until([&] { return order.size() == 3; }, 5s);
+    order.push_back(4);
+  });
+  post([&] { order.push_back(2); });
+  run_until_idle();
+  EXPECT_TRUE(nested_saw_them);
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
+}
+
 }  // namespace
 }  // namespace platform::async

@@ -287,31 +287,56 @@ TEST(Transport, ARedirectToHttpColonSlashStaysOnTheSite) {
 }
 
 TEST(Transport, ProxiesComeFromUpperOrLowerCaseVariables) {
-  ScriptableServer proxy;
+  ScriptableServer proxy, other;
   proxy.otherwise(CannedResponse::json(200, "{}"));
-  for (const char* var : {"HTTP_PROXY", "http_proxy", "ALL_PROXY"}) {
+  other.otherwise(CannedResponse::json(200, "{}"));
+  auto clear = [] {
     for (const char* v : {"HTTP_PROXY", "http_proxy", "ALL_PROXY", "all_proxy", "NO_PROXY",
                           "no_proxy"})
       ::unsetenv(v);
-    ::setenv(var, proxy.base_url().c_str(), 1);
+  };
+  struct Case {
+    std::vector<std::pair<const char*, std::string>> set;
+  };
+  const Case cases[] = {
+      {{{"HTTP_PROXY", proxy.base_url()}}},
+      {{{"http_proxy", proxy.base_url()}}},
+      {{{"ALL_PROXY", proxy.base_url()}}},
+      {{{"all_proxy", proxy.base_url()}}},
+      // The upper-case name wins; an empty one does not count.
+      {{{"HTTP_PROXY", proxy.base_url()}, {"http_proxy", other.base_url()}}},
+      {{{"HTTP_PROXY", ""}, {"http_proxy", proxy.base_url()}}},
+      {{{"ALL_PROXY", other.base_url()}, {"http_proxy", proxy.base_url()}}},
+  };
+  for (const auto& c : cases) {
+    clear();
+    for (const auto& [name, value] : c.set) ::setenv(name, value.c_str(), 1);
     auto got = perform(get("http://marketplace.invalid:3000/api/v1/x"));
-    EXPECT_TRUE(got) << var << ": " << got.error().detail;
-    ::unsetenv(var);
+    EXPECT_TRUE(got) << c.set.front().first << ": " << got.error().detail;
   }
+  clear();
   const auto reqs = proxy.requests();
-  ASSERT_EQ(reqs.size(), 3u);
+  ASSERT_EQ(reqs.size(), std::size(cases));
   for (const auto& r : reqs) EXPECT_EQ(r.target, "http://marketplace.invalid:3000/api/v1/x");
+  EXPECT_EQ(other.request_count(), 0u);
 
-  // NO_PROXY sends the request around the proxy.
+  // NO_PROXY sends the request around the proxy; the variables are read at each call, on the
+  // HTTP driver's thread too.
   ScriptableServer direct;
   direct.otherwise(CannedResponse::json(200, "{}"));
   ::setenv("HTTP_PROXY", proxy.base_url().c_str(), 1);
-  ::setenv("NO_PROXY", "127.0.0.1", 1);
+  ::setenv("no_proxy", "127.0.0.1", 1);
   EXPECT_TRUE(perform(get(direct.base_url() + "/d")));
+  ::unsetenv("no_proxy");
+  EXPECT_TRUE(platform::async::block_on(fetch(get(direct.base_url() + "/via-proxy"))));
   ::unsetenv("HTTP_PROXY");
-  ::unsetenv("NO_PROXY");
-  EXPECT_EQ(direct.request_count(), 1u);
-  EXPECT_EQ(proxy.request_count(), 3u);
+  EXPECT_TRUE(platform::async::block_on(fetch(get(direct.base_url() + "/direct"))));
+  const auto direct_reqs = direct.requests();
+  ASSERT_EQ(direct_reqs.size(), 2u);
+  EXPECT_EQ(direct_reqs[0].target, "/d");
+  EXPECT_EQ(direct_reqs[1].target, "/direct");
+  EXPECT_EQ(proxy.request_count(), std::size(cases) + 1);
+  EXPECT_EQ(proxy.requests().back().target, direct.base_url() + "/via-proxy");
 }
 
 TEST(Transport, PerformStopsWhenAsked) {
@@ -342,6 +367,8 @@ TEST(Fetch, ResumesOnTheUiThreadAndIsAbortedWithItsTask) {
     co_return r ? r->body : r.error().message();
   }(server.base_url() + "/ok", ui));
   EXPECT_EQ(ok, "{\"v\":1}");
+  // The server closes each connection after its answer, maybe only after the answer arrived.
+  ASSERT_TRUE(server.wait_for_open_connections(0, 5s));
 
   bool delivered = false;
   {
@@ -417,6 +444,50 @@ TEST(Fetch, KeptConnectionsAreReusedAndCarryNothingToAnotherHost) {
   EXPECT_EQ(at_a[1].authorization, "");  // the header went with its request, not the connection
   EXPECT_EQ(at_a[1].client_port, at_a[0].client_port) << "the idle connection was not reused";
   EXPECT_EQ(at_b[0].authorization, "");
+}
+
+// Calls one after another take turns on the same kept easy handles: nothing of a call
+// (method, body, headers, token) may reach the next one.
+TEST(Fetch, AReusedHandleCarriesNothingOfTheCallBefore) {
+  ScriptableServer server;
+  server.otherwise(CannedResponse::json(200, "{}"));
+  auto call = [&](std::string method, std::string path, Headers headers,
+                  std::optional<std::string> body) {
+    Request r = get(server.base_url() + path);
+    r.method = std::move(method);
+    r.headers = std::move(headers);
+    r.body = std::move(body);
+    auto got = platform::async::block_on(fetch(std::move(r)));
+    EXPECT_TRUE(got) << path << ": " << got.error().message();
+  };
+  const Headers with_token = {{"content-type", "application/json"}, {"authorization", "Bearer s"},
+                              {"x-extra", "1"}};
+  call("PUT", "/put", with_token, "{\"a\":1}");
+  call("GET", "/get", {}, std::nullopt);
+  call("POST", "/post", with_token, "[2]");
+  call("HEAD", "/head", {}, std::nullopt);
+  call("DELETE", "/delete", {{"authorization", "Bearer s"}}, std::nullopt);
+  call("GET", "/last", {}, std::nullopt);
+
+  const auto reqs = server.requests();
+  ASSERT_EQ(reqs.size(), 6u);
+  const std::string lines[] = {"PUT /put", "GET /get", "POST /post", "HEAD /head", "DELETE /delete",
+                               "GET /last"};
+  for (std::size_t i = 0; i < reqs.size(); ++i)
+    EXPECT_EQ(reqs[i].request_line(), lines[i] + " HTTP/1.1");
+  EXPECT_EQ(reqs[0].body, "{\"a\":1}");
+  EXPECT_EQ(reqs[2].body, "[2]");
+  EXPECT_EQ(reqs[2].header("content-length"), "3");
+  EXPECT_EQ(reqs[4].header("authorization"), "Bearer s");
+  for (std::size_t i : {1u, 3u, 4u, 5u}) {
+    EXPECT_EQ(reqs[i].body, "") << lines[i];
+    for (const char* absent : {"content-type", "content-length", "x-extra", "expect"})
+      EXPECT_FALSE(reqs[i].has_header(absent)) << lines[i] << " " << absent;
+  }
+  for (std::size_t i : {1u, 3u, 5u}) {
+    EXPECT_FALSE(reqs[i].has_header("authorization")) << lines[i];
+    EXPECT_EQ(reqs[i].headers.size(), 2u) << lines[i];  // host and accept
+  }
 }
 
 TEST(ReasonPhrase, ComesFromTheRegistry) {
