@@ -5,7 +5,6 @@
 #include <concepts>
 #include <cstddef>
 #include <new>
-#include <stdexcept>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -356,9 +355,7 @@ class ComponentStorage : public ComponentBase {
   }
   ComponentBase* clone(void* where) const override {
     const auto& self = static_cast<const Self&>(*this);
-    if constexpr (!std::is_copy_constructible_v<Self>) {
-      throw std::logic_error("an element whose component props cannot be copied was copied");
-    } else if constexpr (ComponentSlot::fits_inline<Self>()) {
+    if constexpr (ComponentSlot::fits_inline<Self>()) {
       return ::new (where) Self(self);
     } else {
       return new Self(self);
@@ -409,9 +406,9 @@ class ComponentNoProps final : public ComponentStorage<ComponentNoProps> {
 }  // namespace detail
 
 // A child component: it renders again only when its props differ (==) or a signal it read
-// changed.
+// changed. An element is a value: copying it copies the props.
 template <class Props>
-  requires std::equality_comparable<Props>
+  requires std::equality_comparable<Props> && std::copy_constructible<Props>
 Element component(Element (*fn)(const Props&), std::type_identity_t<Props> props) {
   // Built in place: props kept inline are moved once less.
   Element out{ComponentData{}};
