@@ -24,7 +24,7 @@ void remove_pair(std::vector<std::pair<std::string, std::string>>& list, const s
 Element make_element(std::string tag, std::string ns, Attrs attrs, std::vector<Element> children) {
   ElementData data;
   data.tag = std::move(tag);
-  data.ns = std::move(ns);
+  if (!ns.empty()) data.extras.get_or_make().ns = std::move(ns);
   data.children = std::move(children);
   std::optional<std::string> element_key;
   for (auto& a : attrs.items) {
@@ -50,14 +50,15 @@ Element make_element(std::string tag, std::string ns, Attrs attrs, std::vector<E
             } else {
               remove_pair(data.attrs, m.name);
             }
-            if (m.property) set_pair(data.props, std::move(m.name), PropValue(m.on));
+            if (m.property) set_pair(data.extras.get_or_make().props, std::move(m.name), PropValue(m.on));
           } else if constexpr (std::is_same_v<M, mod::Property>) {
-            set_pair(data.props, std::move(m.name), std::move(m.value));
+            set_pair(data.extras.get_or_make().props, std::move(m.name), std::move(m.value));
           } else if constexpr (std::is_same_v<M, mod::Listener>) {
-            auto it = std::find_if(data.listeners.begin(), data.listeners.end(),
+            auto& listeners = data.extras.get_or_make().listeners;
+            auto it = std::find_if(listeners.begin(), listeners.end(),
                                    [&](const auto& p) { return p.first == m.event; });
-            if (it == data.listeners.end()) {
-              data.listeners.emplace_back(std::move(m.event), std::move(m.handler));
+            if (it == listeners.end()) {
+              listeners.emplace_back(std::move(m.event), std::move(m.handler));
             } else {
               // Two listeners of one type on one element both run, in order.
               it->second = [first = std::move(it->second), second = std::move(m.handler)](Event& e) {
@@ -68,10 +69,10 @@ Element make_element(std::string tag, std::string ns, Attrs attrs, std::vector<E
           } else if constexpr (std::is_same_v<M, mod::Key>) {
             element_key = std::move(m.key);
           } else if constexpr (std::is_same_v<M, mod::InnerHtml>) {
-            data.inner_html = std::move(m.html);
+            data.extras.get_or_make().inner_html = std::move(m.html);
           } else if constexpr (std::is_same_v<M, mod::Value>) {
             set_pair(data.attrs, std::string("value"), m.text);
-            set_pair(data.props, std::string("value"), PropValue(std::move(m.text)));
+            set_pair(data.extras.get_or_make().props, std::string("value"), PropValue(std::move(m.text)));
           }
         },
         a.kind);

@@ -14,6 +14,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/reactive/detail/component_slot.hpp"
+#include "platform/reactive/detail/copied_box.hpp"
 #include "platform/reactive/event.hpp"
 #include "platform/reactive/mutation.hpp"
 
@@ -24,32 +26,31 @@ using Handler = std::function<void(Event&)>;
 
 inline constexpr std::string_view kSvgNamespace = "http://www.w3.org/2000/svg";
 
-namespace detail {
-// A component function together with its props. Two nodes stand for the same component
-// when they share the function; their props are then compared with ==.
-class ComponentBase {
- public:
-  virtual ~ComponentBase() = default;
-  virtual bool same_component(const ComponentBase& other) const noexcept = 0;
-  virtual bool same_props(const ComponentBase& other) const = 0;  // needs same_component
-  virtual Element render() const = 0;
-};
-}  // namespace detail
-
-struct ElementData {
-  std::string tag;
+// What few elements have: kept out of line, so that every element (and a list of them) is
+// small.
+struct ElementExtras {
   std::string ns;  // empty for HTML
-  std::vector<std::pair<std::string, std::string>> attrs;
   std::vector<std::pair<std::string, PropValue>> props;
   std::vector<std::pair<std::string, Handler>> listeners;
   std::optional<std::string> inner_html;  // when set, children are ignored
+};
+
+struct ElementData {
+  std::string tag;
+  std::vector<std::pair<std::string, std::string>> attrs;
   std::vector<Element> children;
+  detail::CopiedBox<ElementExtras> extras;  // null when the element has none of them
+
+  const std::string& ns() const noexcept {
+    static const std::string html;
+    return extras.get() != nullptr ? extras.get()->ns : html;
+  }
 };
 struct TextData {
   std::string content;
 };
 struct ComponentData {
-  std::shared_ptr<const detail::ComponentBase> component;
+  detail::ComponentSlot component;
 };
 struct FragmentData {
   std::vector<Element> children;
@@ -63,7 +64,8 @@ class Element {
   Element() = default;  // a placeholder: renders nothing
   Element(ElementData data) : node_(std::move(data)) {}
   Element(TextData data) : node_(std::move(data)) {}
-  Element(ComponentData data) : node_(std::move(data)) {}
+  Element(ComponentData&& data) : node_(std::move(data)) {}  // props kept inline: moved once
+  Element(const ComponentData& data) : node_(data) {}
   Element(FragmentData data) : node_(std::move(data)) {}
   Element(PlaceholderData) {}
 
@@ -234,7 +236,7 @@ inline Element fragment(std::vector<Element> children) {
 
 namespace detail {
 template <class Props>
-class ComponentOf final : public ComponentBase {
+class ComponentOf final : public ComponentStorage<ComponentOf<Props>> {
  public:
   using Fn = Element (*)(const Props&);
   ComponentOf(Fn fn, Props props) : fn_(fn), props_(std::move(props)) {}
@@ -251,7 +253,7 @@ class ComponentOf final : public ComponentBase {
   Props props_;
 };
 
-class ComponentNoProps final : public ComponentBase {
+class ComponentNoProps final : public ComponentStorage<ComponentNoProps> {
  public:
   using Fn = Element (*)();
   explicit ComponentNoProps(Fn fn) : fn_(fn) {}
@@ -268,14 +270,19 @@ class ComponentNoProps final : public ComponentBase {
 }  // namespace detail
 
 // A child component: it renders again only when its props differ (==) or a signal it read
-// changed.
+// changed. An element is a value: copying it copies the props.
 template <class Props>
-  requires std::equality_comparable<Props>
+  requires std::equality_comparable<Props> && std::copy_constructible<Props>
 Element component(Element (*fn)(const Props&), std::type_identity_t<Props> props) {
-  return Element(ComponentData{std::make_shared<detail::ComponentOf<Props>>(fn, std::move(props))});
+  // Built in place: props kept inline are moved once less.
+  Element out{ComponentData{}};
+  std::get<ComponentData>(out.node()).component.emplace<detail::ComponentOf<Props>>(fn, std::move(props));
+  return out;
 }
 inline Element component(Element (*fn)()) {
-  return Element(ComponentData{std::make_shared<detail::ComponentNoProps>(fn)});
+  Element out{ComponentData{}};
+  std::get<ComponentData>(out.node()).component.emplace<detail::ComponentNoProps>(fn);
+  return out;
 }
 
 // ---- tags ----

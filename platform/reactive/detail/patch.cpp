@@ -26,7 +26,7 @@ bool compatible(const VNode& v, const Element& e) {
   if (v.key != e.key() || v.kind != kind_of(e)) return false;
   if (v.kind == VNode::Kind::Element) {
     const auto& d = std::get<ElementData>(e.node());
-    return v.tag == d.tag && v.ns == d.ns;
+    return v.tag == d.tag && v.ns == d.ns();
   }
   if (v.kind == VNode::Kind::Component) {
     return v.scope->component->same_component(*std::get<ComponentData>(e.node()).component);
@@ -58,14 +58,18 @@ std::vector<char> longest_increasing(const std::vector<int>& seq) {
   return keep;
 }
 
-// A pass over a long list reads, per child, its node, then its scope, then its component: a
-// chain of loads that mostly miss the cache after anything big ran. Each is asked for a few
-// children ahead, so that they arrive while earlier children are compared.
+// A pass over a long list reads, per child, its node, then its scope (the component and its
+// props are held there): a chain of loads that mostly miss the cache after anything big ran.
+// Each is asked for a few children ahead, so that they arrive while earlier children are
+// compared.
 void prefetch_ahead(const std::vector<std::unique_ptr<VNode>>& children, int i) {
   const int m = static_cast<int>(children.size());
   if (i + 8 < m) __builtin_prefetch(children[i + 8].get());
-  if (i + 4 < m && children[i + 4]->scope) __builtin_prefetch(children[i + 4]->scope.get());
-  if (i + 2 < m && children[i + 2]->scope) __builtin_prefetch(children[i + 2]->scope->component.get());
+  if (i + 4 < m && children[i + 4]->scope) {
+    const auto* scope = reinterpret_cast<const char*>(children[i + 4]->scope.get());
+    __builtin_prefetch(scope);
+    __builtin_prefetch(scope + 64);
+  }
 }
 
 }  // namespace
@@ -160,11 +164,13 @@ std::unique_ptr<VNode> RuntimeCore::create(Element&& element, VNode* parent, Sco
     case VNode::Kind::Element: {
       auto& d = std::get<ElementData>(element.node());
       v->tag = std::move(d.tag);
-      v->ns = std::move(d.ns);
       v->attrs = std::move(d.attrs);
-      v->props = std::move(d.props);
-      v->listeners = std::move(d.listeners);
-      v->inner_html = std::move(d.inner_html);
+      if (ElementExtras* x = d.extras.get()) {
+        v->ns = std::move(x->ns);
+        v->props = std::move(x->props);
+        v->listeners = std::move(x->listeners);
+        v->inner_html = std::move(x->inner_html);
+      }
       emit_node(*v);
       if (!v->inner_html) {
         v->children.reserve(d.children.size());
@@ -404,6 +410,8 @@ void RuntimeCore::patch(VNode& v, Element&& element, DomPos pos) {
 
 void RuntimeCore::patch_element(VNode& v, ElementData&& d) {
   const NodeId id = v.id;
+  ElementExtras none;
+  ElementExtras& x = d.extras.get() != nullptr ? *d.extras.get() : none;
   // Attributes.
   for (auto& [name, value] : d.attrs) {
     auto old = std::find_if(v.attrs.begin(), v.attrs.end(), [&](const auto& a) { return a.first == name; });
@@ -418,35 +426,35 @@ void RuntimeCore::patch_element(VNode& v, ElementData&& d) {
   v.attrs = std::move(d.attrs);
   // Properties: set when the declared value changes, or (live state) differs from the page's.
   bool late_changed = false;
-  for (auto& [name, value] : d.props) {
+  for (auto& [name, value] : x.props) {
     auto old = std::find_if(v.props.begin(), v.props.end(), [&](const auto& p) { return p.first == name; });
     const PropValue* previous = old == v.props.end() ? nullptr : &old->second;
     if (id == 0 || !live_prop_differs(v, name, value, previous)) continue;
     if (late_prop(v, name)) late_changed = true;
     else emit_live_prop(v, name, value);
   }
-  v.props = std::move(d.props);
+  v.props = std::move(x.props);
   // Listeners: handlers are replaced every render; the page hears only of new or gone types.
   if (id != 0) {
-    for (const auto& l : d.listeners) {
+    for (const auto& l : x.listeners) {
       if (std::none_of(v.listeners.begin(), v.listeners.end(), [&](const auto& o) { return o.first == l.first; })) {
         emit(op::Listen{id, l.first});
       }
     }
     for (const auto& o : v.listeners) {
-      if (std::none_of(d.listeners.begin(), d.listeners.end(), [&](const auto& l) { return l.first == o.first; })) {
+      if (std::none_of(x.listeners.begin(), x.listeners.end(), [&](const auto& l) { return l.first == o.first; })) {
         emit(op::Unlisten{id, o.first});
       }
     }
   }
-  v.listeners = std::move(d.listeners);
+  v.listeners = std::move(x.listeners);
   // Inner HTML replaces the children wholesale.
-  if (d.inner_html || v.inner_html) {
-    if (d.inner_html != v.inner_html) {
+  if (x.inner_html || v.inner_html) {
+    if (x.inner_html != v.inner_html) {
       for (auto& c : v.children) forget(*c);
       v.children.clear();
-      if (id != 0) emit(op::SetInnerHtml{id, d.inner_html.value_or(std::string())});
-      v.inner_html = std::move(d.inner_html);
+      if (id != 0) emit(op::SetInnerHtml{id, x.inner_html.value_or(std::string())});
+      v.inner_html = std::move(x.inner_html);
     }
     if (v.inner_html) return;
   }

@@ -196,6 +196,7 @@ void RuntimeCore::run_pass() {
     if (!batch_.empty()) {
       MutationBatch batch = std::exchange(batch_, {});
       renderer_.apply(batch);
+      recycle_batch(std::move(batch));
     }
     send_head();
   } catch (const std::exception& e) {
@@ -204,6 +205,21 @@ void RuntimeCore::run_pass() {
   if (first_shown_) run_effects();
   // Work queued while the pass ran (a write in an effect, a round limit) gets its own pass.
   if (!dirty_.empty() || !refresh_.empty()) schedule();
+}
+
+// A small batch's buffer serves the next pass. A large one (a whole page) is freed as soon as
+// the renderer is done with it, and a small buffer is taken in its place: the allocator then
+// sorts out the many small blocks the batch and its rendering just freed while they are still
+// in the cache, rather than at the first large request of a later pass, when they no longer are.
+void RuntimeCore::recycle_batch(MutationBatch&& batch) {
+  if (!batch_.empty()) return;  // the renderer caused mutations of its own: keep them
+  if (batch.capacity() <= kKeptBatchCapacity) {
+    batch.clear();
+    batch_ = std::move(batch);
+    return;
+  }
+  batch = MutationBatch();
+  batch_.reserve(kKeptBatchCapacity);
 }
 
 void RuntimeCore::render_dirty_scopes() {

@@ -87,6 +87,7 @@ class RuntimeCore : public std::enable_shared_from_this<RuntimeCore> {
  private:
   friend class Patcher;
   void run_pass();
+  void recycle_batch(MutationBatch&& batch);
   void render_dirty_scopes();
   void place_content();
   void apply_suspense();
@@ -153,6 +154,7 @@ class RuntimeCore : public std::enable_shared_from_this<RuntimeCore> {
   NodeId next_id_ = 1;
   std::unordered_map<NodeId, VNode*> nodes_;
   MutationBatch batch_;
+  static constexpr std::size_t kKeptBatchCapacity = 64;
   std::unordered_map<std::uint64_t, Scope*> scopes_;
   std::uint64_t next_scope_id_ = 1;
   std::vector<std::uint64_t> dirty_;

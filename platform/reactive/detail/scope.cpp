@@ -18,14 +18,13 @@ VNode::~VNode() { scope.reset(); }
 
 void ScopeObserver::notify() { scope_->rt.mark_dirty(*scope_); }
 
-Scope::Scope(RuntimeCore& runtime, Scope* parent_scope, VNode* host_node,
-             std::shared_ptr<const ComponentBase> comp)
-    : rt(runtime),
+Scope::Scope(RuntimeCore& runtime, Scope* parent_scope, VNode* host_node, ComponentSlot comp)
+    : component(std::move(comp)),
+      rt(runtime),
       parent(parent_scope),
       host(host_node),
       id(runtime.register_scope(*this)),
       depth(parent_scope != nullptr ? parent_scope->depth + 1 : 0),
-      component(std::move(comp)),
       observer(std::make_shared<ScopeObserver>(*this)) {}
 
 Scope::~Scope() {

@@ -49,18 +49,20 @@ class ScopeObserver final : public Observer {
 
 class Scope {
  public:
-  Scope(RuntimeCore& rt, Scope* parent, VNode* host, std::shared_ptr<const ComponentBase> component);
+  Scope(RuntimeCore& rt, Scope* parent, VNode* host, ComponentSlot component);
   ~Scope();
   Scope(const Scope&) = delete;
   Scope& operator=(const Scope&) = delete;
 
+  // What a pass reads of every unchanged child comes first: the component with its props,
+  // and the dirty flag.
+  ComponentSlot component;
+  bool dirty = false;
   RuntimeCore& rt;
   Scope* const parent;
   VNode* const host;
   const std::uint64_t id;
   const int depth;
-  std::shared_ptr<const ComponentBase> component;
-  bool dirty = false;  // next to the component: a pass reads both of every child
 
   std::vector<std::unique_ptr<HookBase>> hooks;
   std::size_t hook_index = 0;

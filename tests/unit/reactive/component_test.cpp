@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "platform/async/ui_loop.hpp"
 #include "platform/reactive/reactive.hpp"
@@ -103,6 +105,84 @@ TEST(Components, PeekDoesNotSubscribe) {
   run_until_idle();
   EXPECT_EQ(probe.parent_renders, 1);
   EXPECT_EQ(app.dom().text("p"), "0");
+}
+
+// Props small enough are held inside the element and the scope, larger ones on the heap; both
+// must survive the moves of a growing, reordered list, copies of one element, and updates.
+struct SmallProps {
+  Probe* probe;
+  std::string label;
+  bool operator==(const SmallProps&) const = default;
+};
+struct LargeProps {
+  Probe* probe;
+  std::array<std::string, 6> words;
+  bool operator==(const LargeProps&) const = default;
+};
+static_assert(detail::ComponentSlot::fits_inline<detail::ComponentOf<SmallProps>>());
+static_assert(!detail::ComponentSlot::fits_inline<detail::ComponentOf<LargeProps>>());
+
+Element SmallCard(const SmallProps& props) {
+  ++props.probe->child_renders;
+  auto clicks = use_signal(0);
+  return button({cls("small"), on_click([clicks] { clicks.set(clicks.peek() + 1); })},
+                props.label + ":" + std::to_string(clicks.get()));
+}
+
+Element LargeCard(const LargeProps& props) {
+  ++props.probe->child_renders;
+  std::string joined;
+  for (const auto& w : props.words) joined += w;
+  return span({cls("large")}, joined);
+}
+
+struct ListProps {
+  Probe* probe;
+  bool operator==(const ListProps&) const = default;
+};
+
+Element CardList(const ListProps& props) {
+  const int n = props.probe->outer.get();
+  std::vector<Element> cards;  // not reserved: the list moves its elements as it grows
+  for (int i = 0; i < 6; ++i) {
+    const int k = (i + n) % 6;  // each write rotates the list
+    const std::string name = "c" + std::to_string(k);
+    if (k % 2 == 0) {
+      cards.push_back(component(SmallCard, {props.probe, name}).with_key(name));
+    } else {
+      LargeProps large{props.probe, {name, "-", std::string(20, 'x'), "", "", n >= 10 ? "!" : ""}};
+      cards.push_back(component(LargeCard, large).with_key(name));
+    }
+  }
+  const Element twice = component(SmallCard, {props.probe, "twin"});
+  const Element large_twice = component(LargeCard, {props.probe, {"big", "", "", "", "", ""}});
+  return div(div({cls("list")}, std::move(cards)), div({cls("twins")}, twice, twice),
+             div({cls("large-twins")}, large_twice, large_twice));
+}
+
+TEST(Components, PropsHeldInlineOrOnTheHeapSurviveMovesCopiesAndUpdates) {
+  Probe probe;
+  TestApp app(component(CardList, {&probe}));
+  const std::string x20(20, 'x');
+  EXPECT_EQ(app.dom().text(".list"), "c0:0c1-" + x20 + "c2:0c3-" + x20 + "c4:0c5-" + x20);
+  EXPECT_EQ(app.dom().text(".twins"), "twin:0twin:0");
+  EXPECT_EQ(app.dom().text(".large-twins"), "bigbig");
+  EXPECT_EQ(probe.child_renders, 10);
+
+  app.dom().click(".twins .small");  // the copies have a state each
+  app.dom().click(".list .small");
+  run_until_idle();
+  EXPECT_EQ(app.dom().text(".twins"), "twin:1twin:0");
+
+  probe.outer.set(1);  // rotated: every card moved, none with new props
+  run_until_idle();
+  EXPECT_EQ(probe.child_renders, 12);
+  EXPECT_EQ(app.dom().text(".list"), "c1-" + x20 + "c2:0c3-" + x20 + "c4:0c5-" + x20 + "c0:1");
+
+  probe.outer.set(11);  // the large cards' props change
+  run_until_idle();
+  EXPECT_EQ(probe.child_renders, 15);
+  EXPECT_EQ(app.dom().text(".list"), "c5-" + x20 + "!c0:1c1-" + x20 + "!c2:0c3-" + x20 + "!c4:0");
 }
 
 // ---- hooks by call order, context ----

@@ -201,6 +201,45 @@ TEST(Batches, APageLoadedAnewReceivesTheWholeContentAgain) {
   EXPECT_TRUE(app.dom().exists(".single"));
 }
 
+struct RowsProps {
+  Signal<int> rows;
+  Signal<std::string> label;
+  bool operator==(const RowsProps&) const = default;
+};
+
+Element Rows(const RowsProps& props) {
+  std::vector<Element> items;
+  for (int i = 0; i < props.rows.get(); ++i) items.push_back(li({key(std::to_string(i))}, std::to_string(i)));
+  return div(h2(props.label.get()), ul(std::move(items)));
+}
+
+// A batch buffer serves the next pass once emptied: after large and small batches alike, each
+// pass sends its own mutations only.
+TEST(Batches, EachPassSendsOnlyItsOwnMutationsAfterLargeAndSmallOnes) {
+  RowsProps props{Signal<int>(100), Signal<std::string>("a")};
+  TestApp app(component(Rows, props));
+  auto& dom = app.dom();
+  ASSERT_EQ(dom.batches().size(), 1u);
+  EXPECT_GT(dom.batches()[0].size(), 300u);
+  const auto label_pass = [&](const std::string& label) {
+    props.label.set(label);
+    run_until_idle();
+    EXPECT_EQ(dom.batches().back().size(), 1u) << label;
+    EXPECT_EQ(dom.text("h2"), label);
+  };
+  label_pass("b");
+  label_pass("c");
+  props.rows.set(300);
+  run_until_idle();
+  EXPECT_EQ(dom.count("li"), 300u);
+  label_pass("d");
+  props.rows.set(1);
+  run_until_idle();
+  EXPECT_EQ(dom.count("li"), 1u);
+  label_pass("e");
+  EXPECT_EQ(dom.batches().size(), 7u);
+}
+
 TEST(Batches, OneBatchPerPassAndItsJsonFollowsThePageProtocol) {
   SwapProps props{Signal<int>(1)};
   TestApp app(component(Around, props));

@@ -216,12 +216,10 @@ TEST_F(ProductPageTest, AddToCartSendsTheQuantityWithTheTokenThenShowsTheNotice)
   app_->settle();
   const std::size_t before = scripted_server().request_count();
   dom().click("button.btn-add-cart");
+  ASSERT_TRUE(pump_until_requests(before + 1));
   // The request can reach the server before the pass that shows "Adding..." has run.
   ASSERT_TRUE(platform::async::run_until(
-      [&] {
-        return scripted_server().request_count() >= before + 1 && dom().text("button.btn-add-cart") == "Adding...";
-      },
-      std::chrono::seconds(30)));
+      [&] { return dom().text("button.btn-add-cart") == "Adding..."; }, std::chrono::seconds(30)));
   EXPECT_EQ(dom().get("button.btn-add-cart").html(),
             "<button class=\"btn-primary-lg btn-add-cart\" disabled=\"\">Adding...</button>");
   EXPECT_TRUE(dom().get("button.btn-add-cart").prop("disabled").has_value());
