@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/text/hex.hpp"
 #include "platform/text/shorten.hpp"
 #include "updater/base64.hpp"
 #include "updater/unicode_text.hpp"
@@ -13,17 +14,6 @@ bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
   const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
                                             [&](char x, char y) { return lower(x) == lower(y); });
-}
-
-std::string hex(std::span<const unsigned char> bytes) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(bytes.size() * 2);
-  for (unsigned char b : bytes) {
-    out.push_back(kHex[b >> 4]);
-    out.push_back(kHex[b & 0x0F]);
-  }
-  return out;
 }
 
 // s below the group order L = 2^252 + 27742317777372353535851937790883648493, little-endian.
@@ -69,7 +59,7 @@ platform::Expected<void, UpdateError> BuildVerifier::finish() {
   if (!expected_digest_.empty()) {
     std::array<unsigned char, crypto_hash_sha256_BYTES> digest{};
     crypto_hash_sha256_final(&digest_, digest.data());
-    const std::string computed = hex(digest);
+    const std::string computed = platform::text::lower_hex(digest);
     if (!equal_ignoring_ascii_case(trim_white_space(expected_digest_), computed)) {
       return platform::unexpected(UpdateError::hash_mismatch(
           "expected " + platform::text::shorten(expected_digest_) + ", got " + computed));

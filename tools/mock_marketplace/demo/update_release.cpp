@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/text/hex.hpp"
+
 namespace quilora::mock {
 namespace {
 
@@ -23,16 +25,6 @@ platform::Expected<Bytes, std::string> read_file(const std::filesystem::path& pa
   Bytes bytes{std::istreambuf_iterator<char>(in), {}};
   if (in.bad()) return platform::unexpected("cannot read " + path.string());
   return bytes;
-}
-
-std::string hex(const unsigned char* data, std::size_t size) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  for (std::size_t i = 0; i < size; ++i) {
-    out.push_back(kHex[data[i] >> 4]);
-    out.push_back(kHex[data[i] & 0x0F]);
-  }
-  return out;
 }
 
 std::string base64(const unsigned char* data, std::size_t size) {
@@ -48,7 +40,7 @@ platform::Expected<std::string, std::string> sha256_hex(const Bytes& bytes) {
   if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1) {
     return platform::unexpected(std::string("SHA-256 failed"));
   }
-  return hex(digest, length);
+  return platform::text::lower_hex(std::span<const unsigned char>(digest, length));
 }
 
 // An Ed25519 signature over the whole build, base64 as the manifest carries it.
