@@ -6,45 +6,22 @@
 #include <signal.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "tests/e2e/bench/child_process.hpp"
+#include "tests/e2e/bench/stand_in_browser.hpp"
 #include "tests/e2e/bench/window_process.hpp"
 
 using e2e::WindowProcess;
 using nlohmann::json;
 using namespace std::chrono_literals;
-namespace fs = std::filesystem;
 
 namespace {
-
-// A desktop whose default web browser only notes the address it was given in "opened.txt".
-void install_fake_browser(const fs::path& scratch) {
-  const fs::path script = scratch / "fake-browser";
-  std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/opened.txt\"\n";
-  fs::permissions(script, fs::perms::owner_all);
-  fs::create_directories(scratch / "data" / "applications");
-  std::ofstream(scratch / "data" / "applications" / "fake-browser.desktop")
-      << "[Desktop Entry]\nType=Application\nName=Fake Browser\nExec=" << script.string()
-      << " %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n";
-  std::ofstream(scratch / "config" / "mimeapps.list")
-      << "[Default Applications]\nx-scheme-handler/http=fake-browser.desktop\n"
-         "x-scheme-handler/https=fake-browser.desktop\n";
-}
-
-std::string read_file(const fs::path& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class TreeWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    window_ = std::make_unique<WindowProcess>(e2e::WindowProcessOptions{.executable = E2E_TREE_HOST, .prepare = install_fake_browser});
+    window_ = std::make_unique<WindowProcess>(e2e::WindowProcessOptions{.executable = E2E_TREE_HOST, .prepare = e2e::install_stand_in_browser});
     ASSERT_TRUE(window_->wait_until("document.querySelector('#main h1') !== null")) << window_->output();
   }
   std::string text(const std::string& selector) {
@@ -80,9 +57,7 @@ TEST_F(TreeWindow, ClicksRunHandlersAndLinksStayInTheSamePage) {
 
   // A link that leaves the window goes to the default browser; the window stays where it was.
   window_->eval("document.querySelector('a.outside').click(); return null;");
-  const fs::path opened = window_->scratch() / "opened.txt";
-  for (int i = 0; i < 400 && read_file(opened).empty(); ++i) std::this_thread::sleep_for(25ms);
-  EXPECT_EQ(read_file(opened), "https://example.com/outside?x=1\n");
+  EXPECT_EQ(e2e::opened_addresses(window_->scratch(), 1), "https://example.com/outside?x=1\n");
   window_->settle();
   EXPECT_EQ(window_->eval("return [window.marker, location.href, document.title, document.querySelector('h1').textContent];"),
             json::parse(R"([7, "quilora://app/", "Second", "The second page"])"));

@@ -5,58 +5,20 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <thread>
 
 #include "site_settings.hpp"
 #include "tests/e2e/bench/demo_window_test.hpp"
+#include "tests/e2e/bench/stand_in_browser.hpp"
 
-using namespace std::chrono_literals;
-namespace fs = std::filesystem;
 
 namespace {
-
-// A desktop whose default web browser only notes each address it is given in "opened.txt".
-void install_stand_in_browser(const fs::path& scratch) {
-  const fs::path script = scratch / "stand-in-browser";
-  std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/opened.txt\"\n";
-  fs::permissions(script, fs::perms::owner_all);
-  fs::create_directories(scratch / "data" / "applications");
-  std::ofstream(scratch / "data" / "applications" / "stand-in-browser.desktop")
-      << "[Desktop Entry]\nType=Application\nName=Stand-in Browser\nExec=" << script.string()
-      << " %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n";
-  fs::create_directories(scratch / "config");
-  std::ofstream(scratch / "config" / "mimeapps.list")
-      << "[Default Applications]\nx-scheme-handler/http=stand-in-browser.desktop\n"
-         "x-scheme-handler/https=stand-in-browser.desktop\n";
-}
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class PurchaseWindow : public e2e::DemoWindowTest {
  protected:
   void SetUp() override {
     DemoWindowTest::SetUp();
-    open_window(E2E_QUILORA_HOST, install_stand_in_browser);
-  }
-
-  // What the stand-in browser was asked to open, one address a line, once it holds `lines`.
-  std::string opened(int lines) {
-    const fs::path file = window_->scratch() / "opened.txt";
-    std::string content;
-    for (int i = 0; i < 1200; ++i) {
-      content = read_file(file);
-      if (std::count(content.begin(), content.end(), '\n') >= lines) break;
-      std::this_thread::sleep_for(25ms);
-    }
-    return content;
+    open_window(E2E_QUILORA_HOST, e2e::install_stand_in_browser);
   }
 };
 
@@ -123,10 +85,11 @@ TEST_F(PurchaseWindow, DownloadLinksOpenTheWebSitesFilesInTheDefaultBrowser) {
 
   click("a[aria-label=\"Download Quilora for Linux\"]");
   const std::string site = quilora::pages::site::kSiteUrl;
-  EXPECT_EQ(opened(1), site + "/downloads/quilora-linux-x86_64.AppImage\n");
+  EXPECT_EQ(e2e::opened_addresses(window_->scratch(), 1),
+            site + "/downloads/quilora-linux-x86_64.AppImage\n");
   click(".dl-checksums a");
-  EXPECT_EQ(opened(2), site + "/downloads/quilora-linux-x86_64.AppImage\n" + site +
-                           "/downloads/SHA256SUMS\n");
+  EXPECT_EQ(e2e::opened_addresses(window_->scratch(), 2),
+            site + "/downloads/quilora-linux-x86_64.AppImage\n" + site + "/downloads/SHA256SUMS\n");
 
   // The window stays on the downloads page.
   window_->settle();
