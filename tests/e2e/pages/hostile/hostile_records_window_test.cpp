@@ -67,6 +67,9 @@ class HostileRecordsWindow : public ::testing::Test, protected e2e::PageDriver {
     });
     drive(*window_);
     ASSERT_TRUE(shows("#main nav.navbar", 60s)) << window_->output();
+    // The first page may get its listings inline, with the page itself.
+    ASSERT_TRUE(shows("#main .listing-grid > a.listing-card[href=\"/listings/lst-1\"]")) << window_->output();
+    expect_sound("the first page");
     // The administrator's session comes from the sign-in answer, names and all.
     sign_in("admin@quilora.test", "admin-pass");
     ASSERT_TRUE(reads("nav.navbar a[href=\"/account\"]", served_text("session.display_name"))) << window_->output();
