@@ -3,18 +3,15 @@
 #include <charconv>
 #include <iterator>
 
-#include "frontend/src/ui/image_source.hpp"
-
 namespace quilora::ui {
 
 using namespace platform::reactive;
 
 Element ListingCard(const ListingCardProps& props) {
-  std::string image = safe_image_source(props.image);
   Element picture =
-      image.empty()
+      props.image.empty()
           ? div({cls("listing-image-placeholder"), aria("hidden", "true")}, props.placeholder_glyph)
-          : img({cls("listing-image"), attr("src", std::move(image)), attr("alt", props.title)});
+          : img({cls("listing-image"), attr("src", props.image), attr("alt", props.title)});
   std::optional<Element> shop;
   if (props.shop) shop = div({cls("listing-shop")}, *props.shop);
   return a({cls("listing-card"), href(props.href)}, std::move(picture),

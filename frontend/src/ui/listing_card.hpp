@@ -17,8 +17,8 @@ struct ListingCardProps {
   std::optional<std::string> shop{};  // "div.listing-shop", only when given
   std::string title{};
   std::string price{};  // already formatted
-  // An image that safe_image_source keeps becomes "img.listing-image"; otherwise (none, or a
-  // script address) the placeholder box holds `placeholder_glyph` (which may be empty).
+  // A non-empty image becomes "img.listing-image"; otherwise the placeholder box holds
+  // `placeholder_glyph` (which may be empty).
   std::string image{};
   std::string placeholder_glyph = "\U0001F4F7";
 

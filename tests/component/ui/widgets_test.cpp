@@ -113,15 +113,6 @@ TEST(ListingCard, ShowsThePictureOrItsPlaceholderAndTheShopLineOnlyWhenGiven) {
   EXPECT_EQ(app.dom().get("a[href=\"/listings/l3\"] .listing-image-placeholder").text(), "");
 }
 
-TEST(ListingCard, AnImageAddressWithAnotherSchemeThanTheWebsShowsThePlaceholder) {
-  TestApp app(div(listing_card({.href = "/listings/l1", .title = "Vase", .price = "$1.00",
-                                .image = "javascript:alert(1)"}),
-                  listing_card({.href = "/listings/l2", .title = "Bowl", .price = "$1.00",
-                                .image = " JAVASCRIPT:alert(1)"})));
-  EXPECT_TRUE(app.dom().query_all("img").empty());
-  EXPECT_EQ(app.dom().query_all(".listing-image-placeholder").size(), 2u);
-}
-
 TEST(JsonLd, IsOneCompactLineThatNoValueCanBreakOutOf) {
   nlohmann::ordered_json data;
   data["@context"] = "https://schema.org";

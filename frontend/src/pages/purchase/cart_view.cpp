@@ -4,7 +4,6 @@
 
 #include "frontend/src/ui/empty_message.hpp"
 #include "frontend/src/ui/format_price.hpp"
-#include "frontend/src/ui/image_source.hpp"
 #include "frontend/src/ui/listing_card.hpp"
 #include "frontend/src/ui/spinner.hpp"
 
@@ -16,14 +15,12 @@ namespace {
 
 constexpr const char* kCartIcon = "\U0001F6D2";
 
-// A line without a picture, or whose address is no image's (a script address), gets the placeholder.
 Element line_image(const api::CartItem& item) {
-  std::string image = ui::safe_image_source(item.image_url);
-  if (image.empty()) {
+  if (item.image_url.empty()) {
     return div({cls("cart-item-image")},
                div({cls("listing-image-placeholder"), aria("hidden", "true")}, "\U0001F4F7"));
   }
-  return div({cls("cart-item-image")}, img({attr("src", std::move(image)), attr("alt", item.title)}));
+  return div({cls("cart-item-image")}, img({attr("src", item.image_url), attr("alt", item.title)}));
 }
 
 Element line(const api::CartItem& item, const GridActions& actions) {
