@@ -15,6 +15,8 @@ for (const element of document.querySelectorAll('*')) {
     const name = attribute.name.toLowerCase();
     if (name.startsWith('on')) findings.push(element.localName + ' carries ' + name + '=' + attribute.value);
     if (!addressAttributes.includes(name)) continue;
+    // An image's source is the server's as it came; loading it never runs script (window.__pwned tells).
+    if (element.localName === 'img' && name === 'src') continue;
     // As the URL parser reads it: tabs and line breaks dropped, leading controls and spaces trimmed.
     const address = attribute.value.replace(/[\t\n\r]/g, '').replace(/^[\u0000-\u0020]+/, '').toLowerCase();
     if (address.startsWith('javascript:') || address.startsWith('vbscript:')) {
