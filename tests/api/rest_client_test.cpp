@@ -149,6 +149,47 @@ TEST_F(ApiTest, IdsAreOnePathSegmentWhateverTheyHold) {
   EXPECT_EQ(server().request_count(), 0u);
 }
 
+TEST_F(ApiTest, EveryIdThatNamesNoItemIsRefusedBeforeAnyRequest) {
+  // "" would name the collection itself ("/api/v1/admin/featured/"), "." and ".." a level up.
+  server().otherwise(CannedResponse::json(200, "{}"));
+  server().on("GET", "/api/v1/messages/conversations/",
+              CannedResponse::json(200, R"(["c","u","s",null,"t",[]])"));
+  const AuthState who{"t", "u", "n", "N", "admin"};
+  struct Op {
+    const char* name;
+    std::function<std::string(const std::string&)> call;
+  };
+  const Op ops[] = {
+      {"get_listing", [](const std::string& id) { return error_of(block_on(get_listing(id))); }},
+      {"get_similar_listings",
+       [](const std::string& id) { return error_of(block_on(get_similar_listings(id))); }},
+      {"get_listing_reviews",
+       [](const std::string& id) { return error_of(block_on(get_listing_reviews(id))); }},
+      {"get_shop", [](const std::string& id) { return error_of(block_on(get_shop(id))); }},
+      {"get_shop_listings",
+       [](const std::string& id) { return error_of(block_on(get_shop_listings(id))); }},
+      {"remove_cart_item",
+       [](const std::string& id) { return error_of(block_on(remove_cart_item("tok", id))); }},
+      {"delete_category",
+       [](const std::string& id) { return error_of(block_on(delete_category("tok", id))); }},
+      {"remove_featured",
+       [](const std::string& id) { return error_of(block_on(remove_featured("tok", id))); }},
+      // A guarded read has no text to give: no value, as for any failure.
+      {"get_conversation",
+       [&who](const std::string& id) {
+         return block_on(get_conversation(who, id)) ? std::string("<value>")
+                                                    : std::string(kInvalidPathId);
+       }},
+  };
+  for (const Op& op : ops) {
+    for (const char* id : {"", ".", ".."}) {
+      EXPECT_EQ(op.call(id), kInvalidPathId) << op.name << "(\"" << id << "\")";
+    }
+  }
+  EXPECT_EQ(server().request_count(), 0u);
+  for (const auto& r : server().requests()) ADD_FAILURE() << r.method << " " << r.target;
+}
+
 TEST_F(ApiTest, SearchTermsStayInsideTheirParameter) {
   server().otherwise(CannedResponse::json(200, R"({"results":[],"page":1,"per_page":20})"));
   (void)block_on(search_listings("rock & roll", 1, 20, "a=b&c", {}, 9));

@@ -5,7 +5,7 @@
 namespace quilora::api {
 
 ApiResult<std::string> path_segment(std::string_view id) {
-  if (id == "." || id == "..") return platform::unexpected(ApiError{kInvalidPathId});
+  if (id.empty() || id == "." || id == "..") return platform::unexpected(ApiError{kInvalidPathId});
   return platform::http::percent_encode_component(id);
 }
 

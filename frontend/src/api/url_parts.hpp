@@ -13,7 +13,8 @@ namespace quilora::api {
 inline constexpr const char* kInvalidPathId = "invalid id for url path";
 
 // Every byte outside A-Z a-z 0-9 "-" "." "_" "~" percent-encoded. "." and ".." would still
-// move up the path after encoding, so they fail with kInvalidPathId.
+// move up the path after encoding, and "" would name the collection itself, so all three fail
+// with kInvalidPathId.
 ApiResult<std::string> path_segment(std::string_view id);
 
 // A query value, encoded the same way (a space becomes "%20").

@@ -103,6 +103,8 @@ Element ProductPage(const ProductProps& props) {
       error.set("Sign in to add items to cart");
       return;
     }
+    // A second click can arrive before the disabled button reaches the page.
+    if (adding.peek()) return;
     adding.set(true);
     spawn(send_to_cart(who->token, id, quantity.peek(), added, adding, error));
   };

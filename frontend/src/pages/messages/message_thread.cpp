@@ -37,8 +37,10 @@ Task<void> send_reply(std::string token, std::string conversation_id, std::strin
   auto sent = co_await api::send_message(std::move(token), std::move(conversation_id),
                                          std::nullopt, std::nullopt, std::nullopt, text);
   if (sent) {
-    // Text typed while the reply was on its way is the next message: keep it.
-    if (reply_text.peek() == text) reply_text.set(std::string());
+    // Text typed on after the sent text while the reply was on its way is the next message:
+    // only the sent text leaves the input, or the next Send would post it again.
+    const std::string now = reply_text.peek();
+    if (now.starts_with(text)) reply_text.set(now.substr(text.size()));
     error_message.set(std::nullopt);
   } else {
     error_message.set(sent.error().message);

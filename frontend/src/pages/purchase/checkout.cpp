@@ -20,11 +20,10 @@ namespace {
 constexpr const char* kOrderPlaced = "Order placed! (refresh to view in Orders)";
 
 Task<void> send_order(std::string token, std::string payment_method, api::ShippingAddress address,
-                      ui::ErrorSignal error, Signal<bool> processing, Signal<bool> ordered) {
+                      ui::ErrorSignal error, Signal<bool> processing) {
   auto answer = co_await api::place_order(std::move(token), std::move(payment_method),
                                           std::move(address));
   if (answer) {
-    ordered.set(true);
     error.set(kOrderPlaced);
   } else {
     error.set(answer.error().message);
@@ -62,7 +61,6 @@ Element CheckoutPage() {
       .zip = use_signal(std::string()),
       .country = use_signal(std::string("United States")),
   };
-  const auto ordered = use_signal(false);
 
   auto submit_checkout = [=](Event& event) {
     event.prevent_default();
@@ -71,8 +69,9 @@ Element CheckoutPage() {
       error.set("Sign in to checkout");
       return;
     }
-    // The button is disabled by then; this also stops a submission that bypasses it.
-    if (ordered.peek()) return;
+    // A second submission can arrive before the disabled button reaches the page (Enter
+    // twice, two clicks in one frame): it must not place a second order.
+    if (processing.peek()) return;
     processing.set(true);
     error.set(std::nullopt);
     std::string method = payment_method.peek();
@@ -82,8 +81,7 @@ Element CheckoutPage() {
                                   .state = address.state.peek(),
                                   .zip = address.zip.peek(),
                                   .country = address.country.peek()};
-    spawn(send_order(who->token, std::move(method), std::move(shipping), error, processing,
-                     ordered));
+    spawn(send_order(who->token, std::move(method), std::move(shipping), error, processing));
   };
 
   declare_head();
@@ -96,7 +94,7 @@ Element CheckoutPage() {
                    div({cls("checkout-grid")},
                        div({cls("checkout-main")}, checkout_form::address_card(address),
                            checkout_form::payment_card(payment_method)),
-                       checkout_form::order_summary(busy, busy || ordered.get())));
+                       checkout_form::order_summary(busy)));
   }
   return div({cls("checkout-page")}, h1({cls("page-title")}, "Checkout"), ui::error_toast(error),
              std::move(content));

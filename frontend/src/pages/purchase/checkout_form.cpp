@@ -85,12 +85,12 @@ Element payment_card(const TextSignal& payment_method) {
                  std::move(options)));
 }
 
-Element order_summary(bool processing, bool is_disabled) {
+Element order_summary(bool processing) {
   return div({cls("cart-summary")}, h2({cls("summary-title")}, "Order Summary"),
              div({cls("summary-rows")}, summary_row("Subtotal", "$255.00"),
                  summary_row("Shipping", "$12.00"), summary_row("Tax", "$21.68")),
              hr({cls("divider")}), div({cls("summary-total")}, span("Total"), span("$288.68")),
-             button({type("submit"), cls("btn-primary-lg btn-block"), disabled(is_disabled)},
+             button({type("submit"), cls("btn-primary-lg btn-block"), disabled(processing)},
                     processing ? "Processing..." : "Place Order"),
              p({cls("checkout-note")},
                "Your payment is secured via self-hosted processing. No third-party data "

@@ -26,6 +26,6 @@ platform::reactive::Element address_card(const AddressFields& fields);
 platform::reactive::Element payment_card(const TextSignal& payment_method);
 
 // div.cart-summary with the fixed amounts and the submit button.
-platform::reactive::Element order_summary(bool processing, bool disabled);
+platform::reactive::Element order_summary(bool processing);
 
 }  // namespace quilora::pages::checkout_form

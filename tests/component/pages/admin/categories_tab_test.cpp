@@ -192,5 +192,17 @@ TEST_F(CategoriesTabTest, DeleteSendsTheIdAsOnePathSegmentAndReloads) {
   EXPECT_EQ(count("DELETE", "/api/v1/admin/categories/c2"), 3u);
 }
 
+TEST_F(CategoriesTabTest, DeletingACategoryWithAnEmptyIdSendsNothingAndShowsTheRefusal) {
+  answer_json("GET", kList, R"([["","Glass","glass",null],["c2","Wood","wood",null]])");
+  answer_json("DELETE", "/api/v1/admin/categories/", R"({"deleted":""})");
+  open_categories(Who::Admin);
+  ASSERT_EQ(dom().texts("table.admin-table > tbody code"), (std::vector<std::string>{"glass", "wood"}));
+  const auto before = sent().size();
+  click(kFirstDelete);
+  EXPECT_EQ(toast(), "invalid id for url path");
+  EXPECT_EQ(sent().size(), before) << "no DELETE of the whole collection";
+  EXPECT_EQ(dom().texts("table.admin-table > tbody code"), (std::vector<std::string>{"glass", "wood"}));
+}
+
 }  // namespace
 }  // namespace admin_test

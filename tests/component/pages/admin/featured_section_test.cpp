@@ -156,6 +156,19 @@ TEST_F(FeaturedTest, RemoveSendsTheIdAsOneSegmentAndAFailureKeepsTheRow) {
   EXPECT_EQ(count("GET", kFeatured), 2u);
 }
 
+TEST_F(FeaturedTest, RemovingAnEmptyIdSendsNothingAndShowsTheRefusal) {
+  answer_json("GET", kFeatured, R"(["","lst-2"])");
+  answer_json("GET", kContent, kContentBody);
+  answer_json("DELETE", "/api/v1/admin/featured/", R"({"featured":[]})");
+  open_content(Who::Admin);
+  ASSERT_EQ(ids(), (std::vector<std::string>{"", "lst-2"}));
+  const auto before = sent().size();
+  click(kFirstRemove);
+  EXPECT_EQ(toast(), "invalid id for url path");
+  EXPECT_EQ(sent().size(), before) << "no DELETE of the whole collection";
+  EXPECT_EQ(ids(), (std::vector<std::string>{"", "lst-2"}));
+}
+
 TEST_F(FeaturedTest, OnlyTheAnswerOfTheLatestReloadIsShown) {
   answer_json("GET", kFeatured, R"(["one","two"])");
   answer_json("GET", kContent, kContentBody);

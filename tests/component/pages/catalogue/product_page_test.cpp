@@ -244,6 +244,28 @@ TEST_F(ProductPageTest, AddToCartSendsTheQuantityWithTheTokenThenShowsTheNotice)
   }
 }
 
+TEST_F(ProductPageTest, ASecondClickBeforeTheDisabledButtonReachesThePageSendsNothing) {
+  sign_in_on_disk();
+  scripted_server().on("POST", kCartItems, json_answer(Json{{"id", "cart-1"}}));
+  open("/listings/l1");
+  // The page has not had its frame yet: the button it shows is still enabled.
+  dom().hold_batches();
+  dom().click("button.btn-add-cart");
+  dom().click("button.btn-add-cart");
+  EXPECT_FALSE(dom().disabled("button.btn-add-cart"));
+  ASSERT_TRUE(platform::async::run_until([&] { return !requests_to(kCartItems).empty(); },
+                                         std::chrono::seconds(30)));
+  dom().release_batches();
+  app_->settle();
+  EXPECT_EQ(requests_to(kCartItems).size(), 1u);
+  EXPECT_TRUE(dom().exists(".alert-success"));
+
+  // Once the answer is in, the button adds again.
+  dom().click("button.btn-add-cart");
+  app_->settle();
+  EXPECT_EQ(requests_to(kCartItems).size(), 2u);
+}
+
 TEST_F(ProductPageTest, AFailureAfterASuccessShowsTheErrorAndKeepsTheNotice) {
   sign_in_on_disk();
   scripted_server().on("POST", kCartItems, json_answer(Json{{"id", "cart-1"}}));

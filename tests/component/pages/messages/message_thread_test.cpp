@@ -181,6 +181,55 @@ TEST_F(ThreadTest, TextTypedWhileAReplyIsOnItsWayIsKept) {
   EXPECT_EQ(dom().get(kReply).value(), "Second, still typing");
 }
 
+TEST_F(ThreadTest, ASuccessTakesTheSentTextOffTheFrontOfWhatWasTypedSince) {
+  server().on("POST", kSend, CannedResponse::json(201, R"({})").with_delay(300ms));
+  struct Case {
+    const char* typed_meanwhile;
+    const char* left;  // in the input once the reply has been sent
+  };
+  const Case cases[] = {
+      {"Hello there", " there"},  // typed on after the sent text: kept for the next Send
+      {"Hello", ""},              // untouched: cleared
+      {"HelloHello", "Hello"},    // only the sent text comes off, once
+      {"Hell", "Hell"},           // no longer starts with it: left alone
+      {"Goodbye", "Goodbye"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed_meanwhile);
+    app_.reset();
+    open();
+    select("Blue vase");
+    app().settle();
+    const std::size_t before = sends().size();
+    dom().input(kReply, "Hello");
+    dom().click(kSendButton);
+    dom().input(kReply, c.typed_meanwhile);
+    app().settle();
+    ASSERT_EQ(sends().size(), before + 1);
+    EXPECT_NE(sends().back().body.find(R"("body":"Hello")"), std::string::npos) << sends().back().body;
+    EXPECT_EQ(dom().get(kReply).value(), c.left);
+  }
+
+  // The next Send posts what was typed after the first text, not the first text again.
+  app_.reset();
+  open();
+  select("Blue vase");
+  app().settle();
+  const std::size_t before = sends().size();
+  dom().input(kReply, "Hello");
+  dom().click(kSendButton);
+  dom().input(kReply, "Hello there");
+  app().settle();
+  dom().click(kSendButton);
+  app().settle();
+  const auto sent = sends();
+  ASSERT_EQ(sent.size(), before + 2);
+  EXPECT_EQ(sent[before + 1].body,
+            R"({"body":" there","conversation_id":"c-1","listing_id":null,"receiver_id":null,"subject":null})");
+  EXPECT_EQ(dom().get(kReply).value(), "");
+}
+
 TEST_F(ThreadTest, TwoQuickSendsSendTwice) {
   server().on("POST", kSend, CannedResponse::json(201, R"({})").with_delay(300ms));
   open();

@@ -1,5 +1,6 @@
 // The checkout page against the scriptable marketplace: the sign-in card, the form, the order
-// request, success (after which "Place Order" stays disabled) and refusal.
+// request, success (after which "Place Order" places another order), refusal, and a second
+// submission that arrives before the disabled button reaches the page.
 
 #include <chrono>
 #include <string>
@@ -113,7 +114,7 @@ TEST_F(CheckoutPageTest, TheFormAsksForTheAddressAndOneOfSixMethodsBesideFixedAm
   EXPECT_TRUE(requests_to("/api/v1/cart").empty()) << "the checkout reads no cart";
 }
 
-TEST_F(CheckoutPageTest, PlacesTheOrderAsTypedAndThenKeepsPlaceOrderDisabled) {
+TEST_F(CheckoutPageTest, PlacesTheOrderAsTypedAndASecondClickPlacesASecondOrder) {
   server().on("POST", kCheckoutPath,
               CannedResponse::json(201, R"({"id":"ord-9"})").with_delay(std::chrono::seconds(2)));
   open("/checkout", true);
@@ -144,22 +145,48 @@ TEST_F(CheckoutPageTest, PlacesTheOrderAsTypedAndThenKeepsPlaceOrderDisabled) {
   EXPECT_EQ(dom().text(".checkout-page > .toast.toast-error > .toast-text"),
             "Order placed! (refresh to view in Orders)");
   EXPECT_EQ(place_order().text(), "Place Order");
-  EXPECT_EQ(place_order().prop("disabled"), PropValue(true)) << "a second click cannot order again";
-  EXPECT_TRUE(place_order().attr("disabled").has_value());
+  EXPECT_EQ(place_order().prop("disabled"), PropValue(false));
+  EXPECT_FALSE(place_order().attr("disabled").has_value());
   EXPECT_EQ(dom().get("input[placeholder=\"Full Name\"]").value(), "  Ada Lovelace ");
   EXPECT_EQ(dom().get(".form-grid > select").value(), "Canada");
   EXPECT_EQ(dom().current_path(), "/checkout");
 
-  // Dismissing the notice does not re-enable the button; a new showing of the page does.
-  dom().click(".toast-close");
+  // The form still holds the order, so a second click sends it again; the marketplace is the
+  // one to refuse an order from an emptied cart.
+  server().on("POST", kCheckoutPath, CannedResponse::json(400, R"({"error":"cart is empty"})"));
+  dom().click(".cart-summary > button");
   app().settle();
-  EXPECT_FALSE(dom().exists(".toast"));
-  EXPECT_EQ(place_order().prop("disabled"), PropValue(true));
+  const auto again = requests_to(kCheckoutPath);
+  ASSERT_EQ(again.size(), 2u);
+  EXPECT_EQ(again[1].body, orders[0].body);
+  EXPECT_EQ(dom().text(".toast-text"), R"(HTTP 400 Bad Request: {"error":"cart is empty"})");
+  EXPECT_EQ(place_order().prop("disabled"), PropValue(false));
+
+  // A new showing of the page starts over.
   app().go("/");
   app().go("/checkout");
   EXPECT_EQ(place_order().prop("disabled"), PropValue(false));
   EXPECT_EQ(dom().get("input[placeholder=\"Full Name\"]").value(), "");
   EXPECT_TRUE(dom().get("input[aria-label=\"Bitcoin\"]").checked());
+}
+
+TEST_F(CheckoutPageTest, ASecondSubmissionBeforeTheDisabledButtonReachesThePageSendsNothing) {
+  server().on("POST", kCheckoutPath, CannedResponse::json(201, R"({"id":"ord-9"})"));
+  open("/checkout", true);
+  fill_address();
+  // The page has not had its frame yet: the button it shows is still enabled.
+  dom().hold_batches();
+  dom().click(".cart-summary > button");
+  dom().submit(".checkout-page form");  // Enter in a field
+  dom().click(".cart-summary > button");
+  EXPECT_FALSE(dom().disabled(".cart-summary > button"));
+  ASSERT_TRUE(platform::async::run_until([&] { return !requests_to(kCheckoutPath).empty(); },
+                                         std::chrono::seconds(30)));
+  dom().release_batches();
+  app().settle();
+  EXPECT_EQ(requests_to(kCheckoutPath).size(), 1u);
+  EXPECT_EQ(dom().text(".toast-text"), "Order placed! (refresh to view in Orders)");
+  EXPECT_EQ(place_order().prop("disabled"), PropValue(false));
 }
 
 TEST_F(CheckoutPageTest, ARefusedOrderShowsTheServersTextAndCanBeSentAgain) {

@@ -93,7 +93,12 @@ TEST_F(PurchaseDemoTest, ABuyerRemovesALineAndPlacesTheOrderAfterOneRefusal) {
   dom().click(".cart-summary > button");
   app_->settle();
   EXPECT_EQ(dom().text(".toast-text"), "Order placed! (refresh to view in Orders)");
-  EXPECT_TRUE(dom().get(".cart-summary > button").attr("disabled").has_value());
+  EXPECT_FALSE(dom().get(".cart-summary > button").attr("disabled").has_value());
+
+  // The form keeps the order; sent again, it meets the emptied cart.
+  dom().click(".cart-summary > button");
+  app_->settle();
+  EXPECT_EQ(dom().text(".toast-text"), "HTTP 422 Unprocessable Content: {\"error\":\"cart is empty\"}");
 
   app_->go("/cart");
   EXPECT_EQ(dom().text(".empty-title"), "Your cart is empty");

@@ -189,6 +189,16 @@ TEST_F(ShopPageTest, AShopThatCannotBeLoadedIsNotFoundAndNotIndexed) {
   EXPECT_TRUE(requests_to("/api/v1/shops/s1/listings").empty());
 }
 
+TEST_F(ShopPageTest, AnEmptyIdIsNotFoundWithoutAskingForTheShopCollection) {
+  answer_shop("", CannedResponse::json(200, shop_record("s1", 4.5, 3).dump()));
+  open("/shops//", false);
+  EXPECT_EQ(dom().title(), "Shop Not Found - Quilora");
+  EXPECT_EQ(dom().text(".shop-page > p.text-muted"), "Shop not found or unavailable.");
+  for (const auto& request : server().requests()) {
+    EXPECT_FALSE(request.path().starts_with("/api/v1/shops")) << request.target;
+  }
+}
+
 TEST_F(ShopPageTest, AFailedOrEmptyListingLoadShowsSixPricedPlaceholders) {
   const std::pair<const char*, CannedResponse> answers[] = {
       {"empty", CannedResponse::json(200, "[]")},

@@ -27,6 +27,14 @@ class CatalogueWindow : public e2e::DemoWindowTest {
     open_window(E2E_QUILORA_HOST);
   }
 
+  // How many answered requests began with `start` ("POST /api/v1/cart/items ").
+  int logged_count(const std::string& start) {
+    std::lock_guard lock(log_mutex_);
+    int n = 0;
+    for (const std::string& entry : log_) n += entry.starts_with(start);
+    return n;
+  }
+
   bool logged(const std::string& line) {
     std::lock_guard lock(log_mutex_);
     for (const std::string& entry : log_) {
@@ -77,6 +85,29 @@ TEST_F(CatalogueWindow, ACategoryTileLeadsToAProductThatGoesIntoTheCart) {
   EXPECT_TRUE(reads(".qty-value", "1"));
   EXPECT_FALSE(window_->eval("return document.querySelector('.alert-success') !== null;"));
   EXPECT_TRUE(window_->wait_until("document.title === " + js_string(similar + " - Quilora")));
+}
+
+TEST_F(CatalogueWindow, TwoClicksOnAddToCartWithinOneFrameAddOnce) {
+  sign_in();
+  click("#main a.listing-card[href=\"/listings/sup-001\"]");
+  ASSERT_TRUE(reads("h1.product-title", "Glass Seed Beads, Amber")) << window_->output();
+  // Both clicks run in one script, so the page has no frame between them: the button the second
+  // click meets is still enabled.
+  EXPECT_EQ(window_->eval("const b = document.querySelector('button.btn-add-cart');"
+                          "b.click(); b.click(); return b.disabled;"),
+            false);
+  ASSERT_TRUE(shows(".alert-success a[href=\"/cart\"]")) << window_->output();
+  EXPECT_TRUE(window_->wait_until("!document.querySelector('button.btn-add-cart').disabled"));
+  window_->settle();
+  EXPECT_EQ(logged_count("POST /api/v1/cart/items "), 1);
+
+  // Robin's cart held one other line already.
+  click(".alert-success a[href=\"/cart\"]");
+  ASSERT_TRUE(counts(".cart-item", 2)) << window_->output();
+  EXPECT_TRUE(window_->wait_until(
+      "[...document.querySelectorAll('.cart-item')].some(i => "
+      "i.querySelector('.cart-item-title').textContent === 'Glass Seed Beads, Amber' && "
+      "i.querySelector('.qty-value').textContent === '1')"));
 }
 
 TEST_F(CatalogueWindow, ASearchWithAnAmpersandAndACategoryFindsWhatWasTyped) {
