@@ -12,6 +12,7 @@
   const sentSeq = new WeakMap(); // node -> number of the last event that carried its value
   let eventSeq = 0;
   let frameRequested = false;
+  let failureReported = false;
   let headNodes = []; // the title and nodes placed by the last setHead
 
   function post(message) {
@@ -181,10 +182,35 @@
     else document.documentElement.setAttribute(name, value);
   }
 
+  // The program's calls by name, as the inline content and receive() carry them.
+  const calls = { apply: applyBatch, setHead: setHead, setRootAttribute: setRootAttribute };
+
+  function run(call) {
+    const target = Array.isArray(call) && Object.hasOwn(calls, call[0]) ? calls[call[0]] : undefined;
+    if (target === undefined) throw new Error("unknown call");
+    target.apply(null, call.slice(1));
+  }
+
+  // A call that did not apply leaves the page out of step with the program, and every later
+  // batch may build on what is missing: the program loads the page again with the whole content.
+  function failed(error) {
+    const text = error instanceof Error ? error.name + ": " + error.message : String(error);
+    console.error("quilora: a call failed: " + text);
+    if (failureReported) return;
+    failureReported = true;
+    post({ kind: "failed", error: text });
+  }
+
   function flush() {
     frameRequested = false;
     const pending = queue.splice(0, queue.length);
-    for (const call of pending) call();
+    for (const call of pending) {
+      try {
+        call();
+      } catch (error) {
+        failed(error);
+      }
+    }
   }
 
   function later(call) {
@@ -248,6 +274,11 @@
   listenTo("click");
 
   window.__quilora = Object.freeze({
+    // The program's way in: one call as JSON text (["apply", batch] and so on), which no size of
+    // batch can make too big for a script's source.
+    receive(text) {
+      later(() => run(JSON.parse(text)));
+    },
     apply(batch) {
       later(() => applyBatch(batch));
     },
@@ -262,28 +293,34 @@
   // The content rendered before the page was requested comes inline; applying it now, while the
   // page is parsed, puts it into the first layout. "ready" tells the program how many of its
   // calls the page holds, so that only later ones are sent.
-  const now = { apply: applyBatch, setHead: setHead, setRootAttribute: setRootAttribute };
   let holds = 0;
-  const inline = document.getElementById("quilora-content");
-  if (inline !== null) {
-    inline.remove();
-    let calls = [];
+  let inlineFailure = null;
+  // The content comes in pieces (each a script element of bounded size, so that the parser
+  // never grows one huge text node); joined in order they are one JSON array of calls.
+  const pieces = document.querySelectorAll("script.quilora-content");
+  if (pieces.length > 0) {
+    const texts = [];
+    for (const piece of pieces) {
+      texts.push(piece.textContent);
+      piece.remove();
+    }
+    let carried = [];
     try {
-      calls = JSON.parse(inline.textContent);
+      carried = JSON.parse(texts.join(""));
     } catch (error) {
+      // Nothing applied: "ready" asks for every call again.
       console.error("quilora: unreadable inline content: " + error.message);
     }
-    for (const call of Array.isArray(calls) ? calls : []) {
-      const run = Array.isArray(call) && Object.hasOwn(now, call[0]) ? now[call[0]] : undefined;
+    for (const call of Array.isArray(carried) ? carried : []) {
       try {
-        if (run === undefined) throw new Error("unknown call");
-        run.apply(null, call.slice(1));
+        run(call);
       } catch (error) {
-        console.error("quilora: cannot apply " + JSON.stringify(call) + ": " + error.message);
+        if (inlineFailure === null) inlineFailure = error;
       }
       holds++;
     }
   }
 
   post({ kind: "ready", holds: holds });
+  if (inlineFailure !== null) failed(inlineFailure);
 })();

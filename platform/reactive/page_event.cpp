@@ -33,6 +33,11 @@ std::optional<PageMessage> parse_page_message(std::string_view json_text) {
     }
     return PageMessage{ready};
   }
+  if (*kind == "failed") {
+    PageFailed failed;
+    if (auto error = msg.find("error"); error != msg.end() && error->is_string()) failed.error = error->get<std::string>();
+    return PageMessage{std::move(failed)};
+  }
   if (*kind != "event") return std::nullopt;
 
   PageEvent ev;

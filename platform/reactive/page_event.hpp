@@ -28,7 +28,13 @@ struct PageReady {
   std::size_t holds = 0;
 };
 
-using PageMessage = std::variant<PageReady, PageEvent>;
+// A call did not apply in the page (an exception escaped it): the page no longer matches what the
+// program rendered. The window loads it again with the whole content.
+struct PageFailed {
+  std::string error;  // the page's description, for the log
+};
+
+using PageMessage = std::variant<PageReady, PageEvent, PageFailed>;
 
 // Parses one message text; nullopt for anything malformed or of an unknown kind.
 std::optional<PageMessage> parse_page_message(std::string_view json_text);

@@ -32,9 +32,10 @@ bool Runtime::deliver_message(std::string_view json_text) {
   if (!message) return false;
   if (std::holds_alternative<PageReady>(*message)) {
     page_ready();
-  } else {
-    deliver_event(std::get<PageEvent>(*message));
+  } else if (const auto* event = std::get_if<PageEvent>(&*message)) {
+    deliver_event(*event);
   }
+  // A failed page is the window's to load again; a page in memory never reports one.
   return true;
 }
 

@@ -56,7 +56,8 @@ class Runtime {
   // move the router by path with it).
   void follow_link(const std::string& target);
 
-  // One message of the page's script ("ready" or "event"); false when it is malformed.
+  // One message of the page's script ("ready" or "event"; "failed" is the window's business and
+  // ignored here); false when it is malformed.
   bool deliver_message(std::string_view json_text);
 
   // Drops the component tree now (the window is closing).

@@ -41,13 +41,17 @@ int launch(platform::reactive::Element root, LaunchOptions options) {
     feed.start_page();
     runtime.page_ready();
   });
-  window.on_message([&runtime, &feed, &mark](std::string_view text) {
+  window.on_message([&runtime, &feed, &mark, &window](std::string_view text) {
     const auto message = platform::reactive::parse_page_message(text);
     if (!message) {
       platform::log::target("platform::shell")->debug("ignoring a malformed page message");
     } else if (const auto* ready = std::get_if<platform::reactive::PageReady>(&*message)) {
       feed.page_ready(ready->holds);
       if (mark) mark->page_ready();
+    } else if (const auto* failed = std::get_if<platform::reactive::PageFailed>(&*message)) {
+      // A page reports failures after its "ready"; one heard while the feed waits for a new
+      // page's "ready" is about the page being replaced.
+      if (feed.live()) window.page_failed(failed->error);
     } else {
       runtime.deliver_event(std::get<platform::reactive::PageEvent>(*message));
     }

@@ -19,14 +19,21 @@ struct Replay {
 };
 
 struct ToJson {
-  json operator()(const rx::MutationBatch& batch) const { return json::array({"apply", rx::to_json(batch)}); }
-  json operator()(const rx::HeadState& head) const { return json::array({"setHead", rx::to_json(head)}); }
-  json operator()(const RootAttributeCall& call) const {
-    return json::array({"setRootAttribute", call.name, call.value ? json(*call.value) : json(nullptr)});
+  template <class Call>
+  json operator()(const Call& call) const {
+    return page_call_json(call);
   }
 };
 
 }  // namespace
+
+json page_call_json(const rx::MutationBatch& batch) { return json::array({"apply", rx::to_json(batch)}); }
+
+json page_call_json(const rx::HeadState& head) { return json::array({"setHead", rx::to_json(head)}); }
+
+json page_call_json(const RootAttributeCall& call) {
+  return json::array({"setRootAttribute", call.name, call.value ? json(*call.value) : json(nullptr)});
+}
 
 void replay(const std::vector<PageCall>& calls, rx::Renderer& renderer) {
   for (const PageCall& call : calls) std::visit(Replay{renderer}, call);

@@ -16,6 +16,8 @@
 #include <variant>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/reactive/mutation.hpp"
 #include "platform/reactive/renderer.hpp"
 
@@ -29,6 +31,12 @@ struct RootAttributeCall {
 
 // One renderer call, kept until the page can take it.
 using PageCall = std::variant<platform::reactive::MutationBatch, platform::reactive::HeadState, RootAttributeCall>;
+
+// One call as the page takes it: ["apply", batch], ["setHead", head] or
+// ["setRootAttribute", name, value] (an item of the inline content, or one receive() call).
+nlohmann::json page_call_json(const platform::reactive::MutationBatch& batch);
+nlohmann::json page_call_json(const platform::reactive::HeadState& head);
+nlohmann::json page_call_json(const RootAttributeCall& call);
 
 // Makes the calls on `renderer`, in order.
 void replay(const std::vector<PageCall>& calls, platform::reactive::Renderer& renderer);

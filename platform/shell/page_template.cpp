@@ -1,5 +1,7 @@
 #include "platform/shell/page_template.hpp"
 
+#include <algorithm>
+
 namespace platform::shell {
 
 std::string page_template(std::string_view content) {
@@ -15,10 +17,17 @@ std::string page_template(std::string_view content) {
       "</head>\n"
       "<body>\n"
       "<div id=\"main\"></div>\n";
-  if (!content.empty()) {
-    page += "<script type=\"application/json\" id=\"quilora-content\">";
-    page += content;
+  const std::size_t pieces = content.size() / kContentPieceBytes + 1;
+  page.reserve(page.size() + content.size() + pieces * 80 + interpreter_script().size() + 64);
+  while (!content.empty()) {
+    std::size_t cut = std::min(content.size(), kContentPieceBytes);
+    // Back to the start of a character: the parser decodes the whole document as UTF-8.
+    while (cut < content.size() && cut > 0 && (static_cast<unsigned char>(content[cut]) & 0xC0) == 0x80) --cut;
+    if (cut == 0) cut = std::min(content.size(), kContentPieceBytes);
+    page += "<script type=\"application/json\" class=\"quilora-content\">";
+    page += content.substr(0, cut);
     page += "</script>\n";
+    content.remove_prefix(cut);
   }
   page += "<script>\n";
   page += interpreter_script();

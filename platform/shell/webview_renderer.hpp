@@ -1,5 +1,5 @@
 #pragma once
-// The runtime's renderer for the window: each call becomes one "void __quilora.F(JSON)" script.
+// The runtime's renderer for the window: each call goes to the page as one JSON text.
 
 #include "platform/reactive/renderer.hpp"
 #include "platform/shell/window.hpp"

@@ -4,11 +4,10 @@
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/shell/asset_folder.hpp"
 #include "platform/shell/asset_server.hpp"
 #include "platform/shell/menu_bar.hpp"
+#include "platform/shell/page_reloads.hpp"
 #include "platform/shell/page_template.hpp"
 #include "platform/log/log.hpp"
 
@@ -20,7 +19,7 @@ struct WindowState {
   GCancellable* cancellable = nullptr;
   std::filesystem::path asset_folder;
   bool page_requested = false;
-  int reloads_after_crash = 0;
+  PageReloads reloads;
   std::function<void(std::string_view)> on_message;
   std::function<std::string()> page_content;
   std::function<void()> on_page_lost;
@@ -124,21 +123,32 @@ gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, Web
   return FALSE;
 }
 
-// A crashed page is loaded again and gets the whole content again (on_page_lost is told first,
-// so that the reloaded page carries it). A page that keeps crashing is left alone.
-void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data) {
+// A page out of step with the program (its web process stopped, or a call did not apply) is
+// loaded again and gets the whole content again (on_page_lost is told first, so that the new page
+// carries it). `page` is the load the trouble belongs to: a late report about a page already
+// replaced changes nothing, and a page that keeps failing is left alone.
+void load_again(WindowState& state, std::uint64_t page, std::string_view why) {
+  if (state.view == nullptr) return;
+  switch (state.reloads.failed(page)) {
+    case PageReloads::Decision::Stale:
+      return;
+    case PageReloads::Decision::GiveUp:
+      platform::log::target("platform::shell")->error("{}; not loading the page any more", why);
+      return;
+    case PageReloads::Decision::LoadAgain:
+      break;
+  }
+  platform::log::target("platform::shell")->warn("{}; loading the page again", why);
+  state.page_requested = false;
+  if (state.on_page_lost) state.on_page_lost();
+  webkit_web_view_load_uri(state.view, std::string(kPageUri).c_str());
+}
+
+void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
   auto* state = static_cast<WindowState*>(data);
   if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
-  if (state->reloads_after_crash >= 3) {
-    platform::log::target("platform::shell")->error("the page stopped again; not loading it any more");
-    return;
-  }
-  ++state->reloads_after_crash;
-  platform::log::target("platform::shell")->warn("the page stopped ({}); loading it again",
-               reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "out of memory");
-  state->page_requested = false;
-  if (state->on_page_lost) state->on_page_lost();
-  webkit_web_view_load_uri(view, std::string(kPageUri).c_str());
+  load_again(*state, state->reloads.current(),
+             reason == WEBKIT_WEB_PROCESS_CRASHED ? "the page stopped (crashed)" : "the page stopped (out of memory)");
 }
 
 void on_destroy(GtkWidget*, gpointer data) {
@@ -199,6 +209,39 @@ void evaluate_in(const WindowState& state, const std::string& script) {
   if (state.view == nullptr) return;
   webkit_web_view_evaluate_javascript(state.view, script.data(), static_cast<gssize>(script.size()), nullptr,
                                       nullptr, state.cancellable, on_evaluated, nullptr);
+}
+
+struct HandOver {
+  std::weak_ptr<WindowState> state;
+  std::uint64_t page;
+};
+
+void on_handed_over(GObject* object, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<HandOver> call(static_cast<HandOver*>(data));
+  GError* error = nullptr;
+  JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(object), result, &error);
+  if (value != nullptr) g_object_unref(value);
+  if (error == nullptr) return;
+  const bool cancelled = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+  const std::string why = take_error(error);
+  auto state = call->state.lock();
+  if (cancelled || !state) return;
+  load_again(*state, call->page, "a call could not run in the page (" + why + ")");
+}
+
+// The call is the function's string argument: it is never script source, whose size is bounded
+// (a script holding one array literal of many thousands of operations fails to run at all).
+constexpr const char* kReceive = "__quilora.receive(call);";
+
+void send_in(const std::shared_ptr<WindowState>& state, const std::string& call) {
+  if (state->view == nullptr) return;
+  GVariantDict arguments;
+  g_variant_dict_init(&arguments, nullptr);
+  // Page calls are JSON text written with bad UTF-8 replaced, as a GVariant string must be.
+  g_variant_dict_insert_value(&arguments, "call", g_variant_new_string(call.c_str()));
+  auto hand_over = std::make_unique<HandOver>(HandOver{state, state->reloads.current()});
+  webkit_web_view_call_async_javascript_function(state->view, kReceive, -1, g_variant_dict_end(&arguments), nullptr,
+                                                 nullptr, state->cancellable, on_handed_over, hand_over.release());
 }
 
 WebKitWebView* create_web_view(WindowState& state) {
@@ -288,8 +331,12 @@ bool Window::is_open() const { return state_->window != nullptr; }
 
 void Window::run_script(std::string script) { evaluate_in(*state_, script); }
 
-void Window::call_page(std::string_view function, const nlohmann::json& arguments) {
-  evaluate_in(*state_, page_call_script(function, arguments));
+void Window::send_to_page(std::string call) { send_in(state_, call); }
+
+void Window::page_failed(std::string_view why) {
+  // The page's own words, kept short for the log.
+  const std::string said(why.substr(0, 300));
+  load_again(*state_, state_->reloads.current(), "a call failed in the page (" + said + ")");
 }
 
 void Window::call_function(std::string body, std::function<void(ScriptResult)> done) {
@@ -319,8 +366,8 @@ void WindowHandle::run_script(std::string script) const {
   if (auto state = state_.lock()) evaluate_in(*state, script);
 }
 
-void WindowHandle::call_page(std::string_view function, const nlohmann::json& arguments) const {
-  if (auto state = state_.lock()) evaluate_in(*state, page_call_script(function, arguments));
+void WindowHandle::send_to_page(std::string call) const {
+  if (auto state = state_.lock()) send_in(state, call);
 }
 
 void WindowHandle::set_dark_chrome(bool dark) const {
@@ -339,21 +386,6 @@ void WindowHandle::set_dark_chrome(bool dark) const {
 bool WindowHandle::is_open() const {
   auto state = state_.lock();
   return state && state->window != nullptr;
-}
-
-std::string page_call_script(std::string_view function, const nlohmann::json& arguments) {
-  std::string script = "void __quilora.";
-  script += function;
-  script += '(';
-  bool first = true;
-  for (const auto& argument : arguments) {
-    if (!first) script += ',';
-    first = false;
-    // JSON is valid script source; bad UTF-8 from anywhere becomes U+FFFD rather than an exception.
-    script += argument.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  }
-  script += ");";
-  return script;
 }
 
 platform::Expected<void, std::string> open_in_browser(std::string_view uri) {

@@ -7,8 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "platform/base/expected.hpp"
 
 typedef struct _GtkWindow GtkWindow;
@@ -40,8 +38,8 @@ class WindowHandle {
 
   // Runs a script in the page; its result and any failure are dropped.
   void run_script(std::string script) const;
-  // Calls "void __quilora.<function>(<arguments as JSON>...)", data never spliced in as code.
-  void call_page(std::string_view function, const nlohmann::json& arguments) const;
+  // Hands one call (page_call_json() as text) to the page's interpreter; see Window::send_to_page.
+  void send_to_page(std::string call) const;
   // Asks GTK for the dark variant of the window's own chrome (title bar, menu bar) or the light one.
   void set_dark_chrome(bool dark) const;
   bool is_open() const;
@@ -68,7 +66,8 @@ class Window {
   void on_message(std::function<void(std::string_view)> handler);
   // What the page carries inline when it is requested (inline_page_content() text; empty: none).
   void on_page_request(std::function<std::string()> content);
-  // The web process stopped; the page is requested again right after this returns.
+  // The web process stopped or a call failed in the page; the page is requested again right
+  // after this returns.
   void on_page_lost(std::function<void()> handler);
   // Called once when the window has been closed (by the user or by close()).
   void on_closed(std::function<void()> handler);
@@ -78,8 +77,14 @@ class Window {
   bool is_open() const;
 
   void run_script(std::string script);
-  // `arguments` is a JSON array; each item becomes one argument.
-  void call_page(std::string_view function, const nlohmann::json& arguments);
+  // Hands one call (page_call_json() as text) to the page's interpreter, as a string argument
+  // rather than script source: no size of call can make the script too big to run. A call that
+  // fails in the page (reported by the page, see page_failed) or that cannot run there loads the
+  // page again, as after a crash.
+  void send_to_page(std::string call);
+  // The page reported that a call did not apply: it is loaded again with the whole content (at
+  // most three reloads in the window's life, crashes included).
+  void page_failed(std::string_view why);
   // Runs `body` as the body of an async function (it may await and return a value).
   void call_function(std::string body, std::function<void(ScriptResult)> done);
 
@@ -97,8 +102,5 @@ class Window {
 // Hands an http, https or mailto address to the desktop's default handler (the browser, the mail
 // program); any other scheme is refused without launching anything.
 platform::Expected<void, std::string> open_in_browser(std::string_view uri);
-
-// The script that calls a page function with JSON arguments.
-std::string page_call_script(std::string_view function, const nlohmann::json& arguments);
 
 }  // namespace platform::shell

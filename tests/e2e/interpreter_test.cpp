@@ -94,6 +94,38 @@ TEST_F(ShellWindow, AppliesBatchesOnTheNextFrameAndForgetsRemovedNodes) {
             json::parse(R"(["typed", true, "http://www.w3.org/2000/svg"])"));
 }
 
+TEST_F(ShellWindow, TakesCallsAsTextAndReportsTheFirstOneThatFailsOncePerPage) {
+  const auto receive = [&](const json& call) {
+    window_->eval("__quilora.receive(" + e2e::js_string(call.is_string() ? call.get<std::string>() : call.dump()) +
+                  "); return null;");
+    window_->settle();
+  };
+  receive(json::parse(R"(["apply", [["text",1,"a"],["append",0,1],["bogus"],["text",2,"b"],["append",0,2]]])"));
+  receive(json::parse(R"(["setRootAttribute", "data-theme", "dark"])"));
+  EXPECT_EQ(main_html(), "ab");
+  EXPECT_EQ(window_->eval("return document.documentElement.getAttribute('data-theme');"), "dark");
+  const auto failures = [&] {
+    json found = json::array();
+    for (const auto& message : window_->request({{"op", "messages"}})) {
+      if (message.value("kind", "") == "failed") found.push_back(message.at("error"));
+    }
+    return found;
+  };
+  // One bad operation costs only itself: no failure yet.
+  EXPECT_EQ(failures(), json::array());
+
+  // A call that throws: unreadable text, an unknown call, a batch that is not a list.
+  receive(json("[\"apply\", [[\"text\""));
+  receive(json::parse(R"(["reload"])"));
+  receive(json::parse(R"(["apply", 5])"));
+  const json reported = failures();
+  ASSERT_EQ(reported.size(), 1u) << reported;
+  EXPECT_EQ(reported[0].get<std::string>().rfind("SyntaxError: ", 0), 0u) << reported;
+  // The page goes on with what it is given until the program replaces it.
+  receive(json::parse(R"(["apply", [["text",3,"c"],["append",0,3]]])"));
+  EXPECT_EQ(main_html(), "abc");
+}
+
 TEST_F(ShellWindow, ManagesHeadAndRootAttributeAndServesOnlyTheAssetFolder) {
   window_->eval(R"(__quilora.setHead({"title": "First", "nodes": [
                      ["meta", {"name": "description", "content": "d"}],

@@ -112,6 +112,21 @@ TEST(Events, PageMessagesAreParsedAndMalformedOnesRefused) {
   EXPECT_TRUE(app.runtime().deliver_message(R"({"kind":"event","type":"click","target":999999})"));
 }
 
+TEST(Events, AFailedPageIsReportedWithItsWordsAndLeftToTheWindow) {
+  for (const auto& [text, error] : {std::pair{R"({"kind":"failed","error":"RangeError: deep"})", "RangeError: deep"},
+                                    std::pair{R"({"kind":"failed"})", ""}, std::pair{R"({"kind":"failed","error":7})", ""}}) {
+    const auto message = parse_page_message(text);
+    ASSERT_TRUE(message && std::holds_alternative<PageFailed>(*message)) << text;
+    EXPECT_EQ(std::get<PageFailed>(*message).error, error);
+  }
+  Log log;
+  TestApp app(component(Clickable, {&log}));
+  const std::string before = app.dom().html();
+  EXPECT_TRUE(app.runtime().deliver_message(R"({"kind":"failed","error":"x"})"));
+  EXPECT_EQ(app.dom().html(), before);
+  EXPECT_TRUE(log.lines.empty());
+}
+
 // ---- error boundaries ----
 
 struct BoomProps {

@@ -8,7 +8,6 @@
 #include "platform/shell/window.hpp"
 
 using platform::shell::interpreter_script;
-using platform::shell::page_call_script;
 using platform::shell::page_template;
 
 namespace {
@@ -35,14 +34,14 @@ TEST(PageTemplate, CarriesTheContentBeforeTheInterpreterThatAppliesIt) {
   const std::string content = platform::shell::inline_page_content(
       {platform::reactive::MutationBatch{platform::reactive::op::Text{1, "</script><script>alert(1)</script>"}}});
   const std::string page = page_template(content);
-  const auto data = page.find("<script type=\"application/json\" id=\"quilora-content\">" + content + "</script>");
+  const auto data = page.find("<script type=\"application/json\" class=\"quilora-content\">" + content + "</script>");
   ASSERT_NE(data, std::string::npos);
   EXPECT_GT(data, page.find("<div id=\"main\"></div>"));
   EXPECT_LT(data, page.find(std::string(interpreter_script())));
   // Only the two elements' own end tags; no comment opened.
   EXPECT_EQ(count(page, "</script"), 2u);
   EXPECT_EQ(count(page, "<!--"), 0u);
-  EXPECT_EQ(page_template().find("id=\"quilora-content\""), std::string::npos);
+  EXPECT_EQ(page_template().find("class=\"quilora-content\""), std::string::npos);
 }
 
 TEST(PageTemplate, FetchesTheStylesheetEarlyWithoutApplyingItItself) {
@@ -54,14 +53,45 @@ TEST(PageTemplate, FetchesTheStylesheetEarlyWithoutApplyingItItself) {
   EXPECT_EQ(page.find("rel=\"stylesheet\""), std::string::npos);
 }
 
-TEST(PageCall, PassesArgumentsAsJsonNeverAsCode) {
-  nlohmann::json batch = nlohmann::json::array({nlohmann::json::array({"text", 1, "\");alert(1);</script>"})});
-  EXPECT_EQ(page_call_script("apply", nlohmann::json::array({batch})),
-            R"(void __quilora.apply([["text",1,"\");alert(1);</script>"]]);)");
-  EXPECT_EQ(page_call_script("setRootAttribute", nlohmann::json::array({"data-theme", nullptr})),
-            R"(void __quilora.setRootAttribute("data-theme",null);)");
-  // Bytes that are not UTF-8 are replaced instead of throwing.
-  EXPECT_EQ(page_call_script("f", nlohmann::json::array({std::string("a\xff")})), "void __quilora.f(\"a\xEF\xBF\xBD\");");
+TEST(PageTemplate, CutsLargeContentIntoBoundedPiecesThatJoinToIt) {
+  using platform::shell::kContentPieceBytes;
+  // Three-byte characters, so that a cut at the bound would fall inside one.
+  std::string text;
+  for (int n = 0; n < 40000; ++n) text += "\u2028 a\xE2\x82\xAC";  // U+2028 (written as an escape), " a", U+20AC
+  const std::string content = platform::shell::inline_page_content(
+      {platform::reactive::MutationBatch{platform::reactive::op::Text{1, text}}});
+  ASSERT_GT(content.size(), 3 * kContentPieceBytes);
+  const std::string page = page_template(content);
+
+  const std::string open = "<script type=\"application/json\" class=\"quilora-content\">";
+  std::string joined;
+  std::size_t pieces = 0;
+  for (auto at = page.find(open); at != std::string::npos; at = page.find(open, at + 1)) {
+    const auto start = at + open.size();
+    const auto end = page.find("</script>", start);
+    ASSERT_NE(end, std::string::npos);
+    const std::string piece = page.substr(start, end - start);
+    EXPECT_LE(piece.size(), kContentPieceBytes);
+    ASSERT_FALSE(piece.empty());
+    EXPECT_NE(static_cast<unsigned char>(piece.front()) & 0xC0, 0x80) << "piece " << pieces << " starts inside a character";
+    joined += piece;
+    ++pieces;
+  }
+  // Each cut backs off by at most three bytes.
+  EXPECT_LE(pieces, content.size() / (kContentPieceBytes - 3) + 1);
+  EXPECT_EQ(joined, content);
+  EXPECT_EQ(count(page, "</script"), pieces + 1);
+  EXPECT_LT(page.rfind(open), page.find(std::string(interpreter_script())));
+}
+
+TEST(PageCall, IsOneJsonValueOfTheInlineForm) {
+  using platform::shell::page_call_json;
+  const platform::reactive::MutationBatch batch{platform::reactive::op::Text{1, "\");alert(1);</script>"}};
+  EXPECT_EQ(page_call_json(batch).dump(), R"(["apply",[["text",1,"\");alert(1);</script>"]]])");
+  EXPECT_EQ(page_call_json(platform::shell::RootAttributeCall{"data-theme", std::nullopt}).dump(),
+            R"(["setRootAttribute","data-theme",null])");
+  EXPECT_EQ(nlohmann::json::parse(platform::shell::inline_page_content({batch})),
+            nlohmann::json::array({page_call_json(batch)}));
 }
 
 TEST(OpenInBrowser, RefusesEverythingButWebAndMailAddresses) {
