@@ -11,6 +11,7 @@
 
 #include "platform/async/ui_loop.hpp"
 #include "platform/reactive/reactive.hpp"
+#include "platform/shell/page_feed.hpp"
 
 using namespace platform::reactive;
 using platform::async::run_until_idle;
@@ -21,8 +22,8 @@ class JsonRenderer final : public Renderer {
  public:
   void apply(const MutationBatch& batch) override {
     mutations = batch.size();
-    // As WebViewRenderer: the batch as JSON, then its text (bad UTF-8 replaced).
-    bytes = to_json(batch).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).size();
+    // As WebViewRenderer: the batch's call as the JSON text the page receives.
+    bytes = platform::shell::page_call_text(batch).size();
   }
   void set_head(const HeadState&) override {}
   void set_root_attribute(const std::string&, const std::optional<std::string>&) override {}

@@ -18,32 +18,51 @@ struct Replay {
   void operator()(const RootAttributeCall& call) const { renderer.set_root_attribute(call.name, call.value); }
 };
 
-struct ToJson {
-  template <class Call>
-  json operator()(const Call& call) const {
-    return page_call_json(call);
+// Bad UTF-8 from anywhere becomes U+FFFD rather than an exception.
+std::string dumped(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+struct AppendText {
+  std::string& out;
+  void operator()(const rx::MutationBatch& batch) const {
+    out += R"(["apply",[)";
+    bool first = true;
+    for (const rx::Mutation& mutation : batch) {
+      if (!first) out += ',';
+      first = false;
+      out += dumped(rx::to_json(mutation));
+    }
+    out += "]]";
+  }
+  void operator()(const rx::HeadState& head) const { out += dumped(json::array({"setHead", rx::to_json(head)})); }
+  void operator()(const RootAttributeCall& call) const {
+    out += dumped(json::array({"setRootAttribute", call.name, call.value ? json(*call.value) : json(nullptr)}));
   }
 };
 
+template <class Call>
+std::string text_of(const Call& call) {
+  std::string out;
+  AppendText{out}(call);
+  return out;
+}
+
 }  // namespace
 
-json page_call_json(const rx::MutationBatch& batch) { return json::array({"apply", rx::to_json(batch)}); }
-
-json page_call_json(const rx::HeadState& head) { return json::array({"setHead", rx::to_json(head)}); }
-
-json page_call_json(const RootAttributeCall& call) {
-  return json::array({"setRootAttribute", call.name, call.value ? json(*call.value) : json(nullptr)});
-}
+std::string page_call_text(const rx::MutationBatch& batch) { return text_of(batch); }
+std::string page_call_text(const rx::HeadState& head) { return text_of(head); }
+std::string page_call_text(const RootAttributeCall& call) { return text_of(call); }
 
 void replay(const std::vector<PageCall>& calls, rx::Renderer& renderer) {
   for (const PageCall& call : calls) std::visit(Replay{renderer}, call);
 }
 
 std::string inline_page_content(const std::vector<PageCall>& calls) {
-  json array = json::array();
-  for (const PageCall& call : calls) array.push_back(std::visit(ToJson{}, call));
-  // Bad UTF-8 from anywhere becomes U+FFFD rather than an exception.
-  const std::string text = array.dump(-1, ' ', false, json::error_handler_t::replace);
+  std::string text = "[";
+  for (const PageCall& call : calls) {
+    if (text.size() > 1) text += ',';
+    std::visit(AppendText{text}, call);
+  }
+  text += ']';
   std::string out;
   out.reserve(text.size() + text.size() / 16);
   for (std::size_t i = 0; i < text.size(); ++i) {

@@ -16,8 +16,6 @@
 #include <variant>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "platform/reactive/mutation.hpp"
 #include "platform/reactive/renderer.hpp"
 
@@ -32,11 +30,14 @@ struct RootAttributeCall {
 // One renderer call, kept until the page can take it.
 using PageCall = std::variant<platform::reactive::MutationBatch, platform::reactive::HeadState, RootAttributeCall>;
 
-// One call as the page takes it: ["apply", batch], ["setHead", head] or
+// One call as the page takes it, as JSON text: ["apply", batch], ["setHead", head] or
 // ["setRootAttribute", name, value] (an item of the inline content, or one receive() call).
-nlohmann::json page_call_json(const platform::reactive::MutationBatch& batch);
-nlohmann::json page_call_json(const platform::reactive::HeadState& head);
-nlohmann::json page_call_json(const RootAttributeCall& call);
+// A batch is written mutation by mutation: a long list's batch never stands as one JSON tree,
+// whose millions of small blocks grew the heap, were handed back and faulted in again at
+// every pass.
+std::string page_call_text(const platform::reactive::MutationBatch& batch);
+std::string page_call_text(const platform::reactive::HeadState& head);
+std::string page_call_text(const RootAttributeCall& call);
 
 // Makes the calls on `renderer`, in order.
 void replay(const std::vector<PageCall>& calls, platform::reactive::Renderer& renderer);

@@ -38,7 +38,7 @@ class WindowHandle {
 
   // Runs a script in the page; its result and any failure are dropped.
   void run_script(std::string script) const;
-  // Hands one call (page_call_json() as text) to the page's interpreter; see Window::send_to_page.
+  // Hands one call (page_call_text() as text) to the page's interpreter; see Window::send_to_page.
   void send_to_page(std::string call) const;
   // Asks GTK for the dark variant of the window's own chrome (title bar, menu bar) or the light one.
   void set_dark_chrome(bool dark) const;
@@ -77,7 +77,7 @@ class Window {
   bool is_open() const;
 
   void run_script(std::string script);
-  // Hands one call (page_call_json() as text) to the page's interpreter, as a string argument
+  // Hands one call (page_call_text() as text) to the page's interpreter, as a string argument
   // rather than script source: no size of call can make the script too big to run. A call that
   // fails in the page (reported by the page, see page_failed) or that cannot run there loads the
   // page again, as after a crash.

@@ -85,13 +85,18 @@ TEST(PageTemplate, CutsLargeContentIntoBoundedPiecesThatJoinToIt) {
 }
 
 TEST(PageCall, IsOneJsonValueOfTheInlineForm) {
-  using platform::shell::page_call_json;
-  const platform::reactive::MutationBatch batch{platform::reactive::op::Text{1, "\");alert(1);</script>"}};
-  EXPECT_EQ(page_call_json(batch).dump(), R"(["apply",[["text",1,"\");alert(1);</script>"]]])");
-  EXPECT_EQ(page_call_json(platform::shell::RootAttributeCall{"data-theme", std::nullopt}).dump(),
+  using platform::shell::page_call_text;
+  namespace op = platform::reactive::op;
+  const platform::reactive::MutationBatch batch{op::Text{1, "\");alert(1);</script>"}, op::Append{0, 1},
+                                                op::SetProp{2, "value", "a\xff", 7}};
+  EXPECT_EQ(page_call_text(batch),
+            R"(["apply",[["text",1,"\");alert(1);</script>"],["append",0,1],["set_prop",2,"value","a)" "\xEF\xBF\xBD" R"(",7]]])");
+  EXPECT_EQ(page_call_text(platform::reactive::MutationBatch{}), R"(["apply",[]])");
+  EXPECT_EQ(page_call_text(platform::shell::RootAttributeCall{"data-theme", std::nullopt}),
             R"(["setRootAttribute","data-theme",null])");
-  EXPECT_EQ(nlohmann::json::parse(platform::shell::inline_page_content({batch})),
-            nlohmann::json::array({page_call_json(batch)}));
+  EXPECT_EQ(nlohmann::json::parse(platform::shell::inline_page_content({batch, platform::reactive::HeadState{}})),
+            nlohmann::json::array({nlohmann::json::parse(page_call_text(batch)),
+                                   nlohmann::json::parse(page_call_text(platform::reactive::HeadState{}))}));
 }
 
 TEST(OpenInBrowser, RefusesEverythingButWebAndMailAddresses) {
