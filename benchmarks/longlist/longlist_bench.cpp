@@ -6,6 +6,8 @@
 //
 //   longlist_bench [ROUNDS [PROGRAM [BASELINE]]] [--cards=10000,30000] [--timeout=SECONDS]
 //                  [--leave-to=PATH]   (another page without a listing grid; default /login)
+//                  [--at-start]        (also: a window started with the N cards in the first answer,
+//                                       from its start to the cards painted; they come inline)
 //
 // PROGRAM and BASELINE are test hosts that take the hook's "navigate" (e2e_quilora_path_host),
 // each with its asset folder beside it; the default is this build's. Times are taken here, from
@@ -69,8 +71,10 @@ std::string home_ready(int cards) {
 // Any page but home: the home page's hero is gone and something else is in its place.
 const char* const kLeftReady = "main.querySelector('section.hero') === null && main.querySelector('.listing-grid') === null && main.querySelector('footer') !== null";
 std::string g_leave_to = "/login";
+bool g_at_start = false;
 
 struct Sample {
+  std::optional<double> started_ms;  // with --at-start: program started -> home with its cards painted
   std::optional<double> shown_ms;  // sign-in page -> home with its cards painted
   std::optional<double> left_ms;   // home with its cards -> sign-in page painted
   std::optional<double> shown_again_ms;
@@ -88,11 +92,21 @@ std::optional<double> timed_navigation(e2e::WindowProcess& window, const std::st
 
 // The window starts on a home page without listings (the start-up is start-up_bench's subject);
 // then the marketplace has N, and the bench goes to the sign-in page and back twice.
+std::optional<double> timed_start(const std::string& program, quilora::mock::ScriptableServer& market,
+                                  const std::string& answer, int cards, std::chrono::seconds timeout) {
+  market.on("GET", "/api/v1/listings", quilora::mock::CannedResponse::json(200, answer));
+  const auto started = Clock::now();
+  e2e::WindowProcess window({.executable = program, .env = {{"API_URL", market.base_url()}}});
+  if (!window.eval(wait_script(home_ready(cards), timeout), timeout + 30s).get<bool>()) return std::nullopt;
+  return std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+}
+
 Sample run_once(const std::string& program, quilora::mock::ScriptableServer& market, const std::string& answer,
                 int cards, std::chrono::seconds timeout) {
+  Sample sample;
+  if (g_at_start) sample.started_ms = timed_start(program, market, answer, cards, timeout);
   market.on("GET", "/api/v1/listings", quilora::mock::CannedResponse::json(200, listings_answer(0)));
   e2e::WindowProcess window({.executable = program, .env = {{"API_URL", market.base_url()}}});
-  Sample sample;
   if (!window.eval(wait_script("main.querySelector('.empty-msg') !== null", 60s), 120s).get<bool>()) {
     throw std::runtime_error(program + " did not show its home page\n" + window.output());
   }
@@ -137,7 +151,8 @@ struct Figure {
   Field field;
 };
 
-const Figure kFigures[] = {{"shown", &Sample::shown_ms},
+const Figure kFigures[] = {{"started", &Sample::started_ms},
+                           {"shown", &Sample::shown_ms},
                            {"left", &Sample::left_ms},
                            {"shown again", &Sample::shown_again_ms},
                            {"left again", &Sample::left_again_ms}};
@@ -198,6 +213,7 @@ int main(int argc, char** argv) {
       if (arg.rfind("--cards=", 0) == 0) counts = parse_counts(arg.substr(8));
       else if (arg.rfind("--timeout=", 0) == 0) timeout = std::chrono::seconds(std::max(1, std::atoi(arg.c_str() + 10)));
       else if (arg.rfind("--leave-to=", 0) == 0) g_leave_to = arg.substr(11);
+      else if (arg == "--at-start") g_at_start = true;
       else positional.push_back(arg);
     }
   } catch (const std::exception& error) {
@@ -224,8 +240,8 @@ int main(int argc, char** argv) {
           const Sample s = run_once(builds[b], market, answer, counts[c], timeout);
           samples[c][b].push_back(s);
           auto ms = [](const std::optional<double>& v) { return v ? std::to_string(static_cast<long>(*v)) : std::string("-"); };
-          std::fprintf(stderr, "round %d, %d cards, %s: shown %s, left %s, shown again %s, left again %s ms\n", round + 1,
-                       counts[c], b == 0 ? "program" : "baseline", ms(s.shown_ms).c_str(), ms(s.left_ms).c_str(),
+          std::fprintf(stderr, "round %d, %d cards, %s: started %s, shown %s, left %s, shown again %s, left again %s ms\n", round + 1,
+                       counts[c], b == 0 ? "program" : "baseline", ms(s.started_ms).c_str(), ms(s.shown_ms).c_str(), ms(s.left_ms).c_str(),
                        ms(s.shown_again_ms).c_str(), ms(s.left_again_ms).c_str());
         }
       }
@@ -239,6 +255,7 @@ int main(int argc, char** argv) {
       if (!baseline.empty()) std::printf(" %14s   program/baseline per pair: min / median / max", "baseline");
       std::printf("\n");
       for (const Figure& f : kFigures) {
+        if (f.field == &Sample::started_ms && !g_at_start) continue;
         std::printf("  %-16s %14s", f.label, cell(samples[c][0], f.field).c_str());
         if (!baseline.empty()) {
           std::printf(" %14s   %s", cell(samples[c][1], f.field).c_str(),
