@@ -109,7 +109,8 @@ Element ProductPage(const ProductProps& props) {
     spawn(send_to_cart(who->token, id, quantity.peek(), added, adding, error));
   };
 
-  std::optional<Element> notice;
+  // A placeholder when absent: the sections after it keep their place, state and loads.
+  Element notice = nothing();
   if (added.get()) {
     notice = div({cls("alert-success"), role("status")}, "Added to cart! ",
                  a({href("/cart")}, "View Cart"));

@@ -50,7 +50,8 @@ Element MessagesPage() {
   head::meta_name("robots", "noindex, follow");
   head::canonical("/account/messages");
 
-  std::optional<Element> compose;
+  // A placeholder when closed: the thread after it keeps its place and state (a reply being typed).
+  Element compose = nothing();
   if (show_compose.get()) {
     compose = component(ComposeMessage,
                         ComposeMessageProps{.on_close = close_compose, .error_message = error_message});

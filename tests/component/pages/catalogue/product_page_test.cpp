@@ -236,6 +236,9 @@ TEST_F(ProductPageTest, AddToCartSendsTheQuantityWithTheTokenThenShowsTheNotice)
   EXPECT_EQ(dom().text("button.btn-add-cart"), "Add to Cart");
   EXPECT_FALSE(dom().exists("button.btn-add-cart[disabled]"));
   EXPECT_FALSE(dom().exists(".toast"));
+  // The notice takes no section's place: reviews and similar items are not mounted and asked again.
+  EXPECT_EQ(requests_to("/api/v1/reviews/listing/l1").size(), 1u);
+  EXPECT_EQ(requests_to("/api/v1/search/similar/l1").size(), 1u);
   // Loads never carry the token, signed in or not.
   for (const auto& request : scripted_server().requests()) {
     if (request.method == "GET") {

@@ -131,6 +131,15 @@ TEST_F(MessagesPageTest, ClickingARowMarksItAndShowsItsThread) {
   EXPECT_EQ(requests[1].target, "/api/v1/messages/conversations/c%2F2");
   EXPECT_EQ(requests[1].header("authorization"), "Bearer tok-robin");
   EXPECT_EQ(dom().count(".conv-item.active"), 2u);
+
+  // Opening the new-message form takes no place of the thread's: a reply being typed stays, and
+  // the conversation is not loaded again.
+  dom().input("form.message-input-row input", "Half a reply");
+  dom().click(".account-header button.btn-primary-lg");
+  app().settle();
+  ASSERT_EQ(dom().text(".card h2.card-title"), "New Message");
+  EXPECT_EQ(dom().get("form.message-input-row input").value(), "Half a reply");
+  EXPECT_EQ(message_requests().size(), 2u);
 }
 
 TEST_F(MessagesPageTest, OneBadRecordFailsTheWholeList) {
