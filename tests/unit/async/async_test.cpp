@@ -175,11 +175,12 @@ TEST(SleepFor, FiresInOrderAndIsRemovedWhenCancelled) {
     co_await sleep_for(d);
     order.push_back(id);
   };
-  group.spawn(sleeper(order, 2, 30ms));
-  group.spawn(sleeper(order, 1, 5ms));
+  // Long enough that none is due before run_until_idle returns, even on a loaded machine under ASan.
+  group.spawn(sleeper(order, 2, 600ms));
+  group.spawn(sleeper(order, 1, 300ms));
   {
     TaskGroup doomed;
-    doomed.spawn(sleeper(order, 99, 10ms));
+    doomed.spawn(sleeper(order, 99, 400ms));
   }
   run_until_idle();  // a timer that is not due yet is idle
   EXPECT_TRUE(order.empty());
