@@ -235,13 +235,17 @@ constexpr const char* kReceive = "__quilora.receive(call);";
 
 void send_in(const std::shared_ptr<WindowState>& state, const std::string& call) {
   if (state->view == nullptr) return;
-  GVariantDict arguments;
-  g_variant_dict_init(&arguments, nullptr);
+  GVariantDict dict;
+  g_variant_dict_init(&dict, nullptr);
   // Page calls are JSON text written with bad UTF-8 replaced, as a GVariant string must be.
-  g_variant_dict_insert_value(&arguments, "call", g_variant_new_string(call.c_str()));
+  g_variant_dict_insert_value(&dict, "call", g_variant_new_string(call.c_str()));
+  // WebKit only borrows the arguments and never sinks the floating reference: unless sunk and
+  // dropped here, every call's whole text stayed in memory.
+  GVariant* arguments = g_variant_ref_sink(g_variant_dict_end(&dict));
   auto hand_over = std::make_unique<HandOver>(HandOver{state, state->reloads.current()});
-  webkit_web_view_call_async_javascript_function(state->view, kReceive, -1, g_variant_dict_end(&arguments), nullptr,
-                                                 nullptr, state->cancellable, on_handed_over, hand_over.release());
+  webkit_web_view_call_async_javascript_function(state->view, kReceive, -1, arguments, nullptr, nullptr,
+                                                 state->cancellable, on_handed_over, hand_over.release());
+  g_variant_unref(arguments);
 }
 
 WebKitWebView* create_web_view(WindowState& state) {
