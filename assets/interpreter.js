@@ -118,6 +118,8 @@
     },
   };
 
+  // An operation that does not apply leaves the page out of step with the program: the whole
+  // call fails, and the page is loaded again.
   function applyBatch(batch) {
     for (const op of batch) {
       const run = operations[op[0]];
@@ -125,8 +127,8 @@
         if (run === undefined) throw new Error("unknown operation");
         run.apply(null, op.slice(1));
       } catch (error) {
-        // One bad operation must not cost the rest of the render pass.
-        console.error("quilora: cannot apply " + JSON.stringify(op) + ": " + error.message);
+        const said = JSON.stringify(op);
+        throw new Error("cannot apply " + (said.length > 200 ? said.slice(0, 200) + "..." : said) + ": " + error.message);
       }
     }
   }
@@ -182,8 +184,14 @@
     else document.documentElement.setAttribute(name, value);
   }
 
+  // Sent by the window after the calls a new page had to catch up on: when all of them applied,
+  // the page shows its content, and its earlier failures are behind it.
+  function reportShown() {
+    if (!failureReported) post({ kind: "shown" });
+  }
+
   // The program's calls by name, as the inline content and receive() carry them.
-  const calls = { apply: applyBatch, setHead: setHead, setRootAttribute: setRootAttribute };
+  const calls = { apply: applyBatch, setHead: setHead, setRootAttribute: setRootAttribute, reportShown: reportShown };
 
   function run(call) {
     const target = Array.isArray(call) && Object.hasOwn(calls, call[0]) ? calls[call[0]] : undefined;

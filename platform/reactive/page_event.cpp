@@ -38,6 +38,7 @@ std::optional<PageMessage> parse_page_message(std::string_view json_text) {
     if (auto error = msg.find("error"); error != msg.end() && error->is_string()) failed.error = error->get<std::string>();
     return PageMessage{std::move(failed)};
   }
+  if (*kind == "shown") return PageMessage{PageShown{}};
   if (*kind != "event") return std::nullopt;
 
   PageEvent ev;

@@ -34,7 +34,11 @@ struct PageFailed {
   std::string error;  // the page's description, for the log
 };
 
-using PageMessage = std::variant<PageReady, PageEvent, PageFailed>;
+// Every call up to the window's "reportShown" applied without a failure: the page shows its
+// content, so the failures before it are behind it.
+struct PageShown {};
+
+using PageMessage = std::variant<PageReady, PageEvent, PageFailed, PageShown>;
 
 // Parses one message text; nullopt for anything malformed or of an unknown kind.
 std::optional<PageMessage> parse_page_message(std::string_view json_text);

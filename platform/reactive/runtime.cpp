@@ -35,7 +35,7 @@ bool Runtime::deliver_message(std::string_view json_text) {
   } else if (const auto* event = std::get_if<PageEvent>(&*message)) {
     deliver_event(*event);
   }
-  // A failed page is the window's to load again; a page in memory never reports one.
+  // A failed or shown page is the window's concern; a page in memory never reports either.
   return true;
 }
 

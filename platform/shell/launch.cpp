@@ -47,11 +47,15 @@ int launch(platform::reactive::Element root, LaunchOptions options) {
       platform::log::target("platform::shell")->debug("ignoring a malformed page message");
     } else if (const auto* ready = std::get_if<platform::reactive::PageReady>(&*message)) {
       feed.page_ready(ready->holds);
+      window.page_ready();
       if (mark) mark->page_ready();
     } else if (const auto* failed = std::get_if<platform::reactive::PageFailed>(&*message)) {
       // A page reports failures after its "ready"; one heard while the feed waits for a new
       // page's "ready" is about the page being replaced.
       if (feed.live()) window.page_failed(failed->error);
+    } else if (std::holds_alternative<platform::reactive::PageShown>(*message)) {
+      // Likewise: a word from the page being replaced must not clear the new one's count.
+      if (feed.live()) window.page_shown();
     } else {
       runtime.deliver_event(std::get<platform::reactive::PageEvent>(*message));
     }

@@ -2,8 +2,10 @@
 // When the window loads its page again: after the web process stopped, or after a call failed in
 // the page (either leaves the page out of step with the program). Each load of the page has a
 // number, so a failure that is reported late, for a page that was already replaced, changes
-// nothing; and a page that keeps failing is loaded again at most `limit` times in the window's
-// life, so a fault that comes back with every load cannot keep the window reloading.
+// nothing. The budget is for failures in a row: a page that fails again before it has shown its
+// content is loaded again at most `limit` times, so a fault that comes back with every load cannot
+// keep the window reloading; once a page has shown its content, the next failure starts a new
+// count, so faults hours apart are always recovered from.
 
 #include <cstdint>
 
@@ -15,28 +17,41 @@ class PageReloads {
 
   // The number of the page now loading or shown.
   std::uint64_t current() const noexcept { return page_; }
+  bool given_up() const noexcept { return given_up_; }
 
   enum class Decision {
     LoadAgain,  // the caller loads the page again, which is then the current one
-    Stale,      // an earlier page, already replaced: nothing to do
-    GiveUp,     // the current page, but no reload is left (said once; later failures are Stale)
+    Stale,      // an earlier page, already replaced, or given up already: nothing to do
+    GiveUp,     // the current page, and it has failed `limit` times in a row: stop reloading
   };
 
   // Page `page` failed.
   Decision failed(std::uint64_t page) noexcept {
     if (page != page_ || given_up_) return Decision::Stale;
-    if (reloads_ >= limit_) {
+    if (in_a_row_ >= limit_) {
       given_up_ = true;
       return Decision::GiveUp;
     }
-    ++reloads_;
+    ++in_a_row_;
     ++page_;
     return Decision::LoadAgain;
   }
 
+  // Page `page` has shown its content: the failures so far are behind it.
+  void shown(std::uint64_t page) noexcept {
+    if (page == page_ && !given_up_) in_a_row_ = 0;
+  }
+
+  // The user asks for the page after the window gave up: a new page with a fresh budget.
+  void try_again() noexcept {
+    given_up_ = false;
+    in_a_row_ = 0;
+    ++page_;
+  }
+
  private:
   int limit_;
-  int reloads_ = 0;
+  int in_a_row_ = 0;
   bool given_up_ = false;
   std::uint64_t page_ = 1;
 };

@@ -16,6 +16,8 @@ namespace platform::shell {
 struct WindowState {
   GtkWidget* window = nullptr;  // null once destroyed
   WebKitWebView* view = nullptr;
+  GtkStack* pages = nullptr;  // the webview, or the word that the page could not be shown
+  GtkWidget* try_again = nullptr;
   GCancellable* cancellable = nullptr;
   std::filesystem::path asset_folder;
   bool page_requested = false;
@@ -123,10 +125,20 @@ gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, Web
   return FALSE;
 }
 
+constexpr const char* kPageChild = "page";
+constexpr const char* kStoppedChild = "stopped";
+
+// A new page in the webview, carrying the whole content (on_page_lost is told first).
+void request_page(WindowState& state) {
+  state.page_requested = false;
+  if (state.on_page_lost) state.on_page_lost();
+  webkit_web_view_load_uri(state.view, std::string(kPageUri).c_str());
+}
+
 // A page out of step with the program (its web process stopped, or a call did not apply) is
-// loaded again and gets the whole content again (on_page_lost is told first, so that the new page
-// carries it). `page` is the load the trouble belongs to: a late report about a page already
-// replaced changes nothing, and a page that keeps failing is left alone.
+// loaded again. `page` is the load the trouble belongs to: a late report about a page already
+// replaced changes nothing. A page that keeps failing before it shows its content gives way to a
+// word saying so, rather than a window that looks alive and answers nothing.
 void load_again(WindowState& state, std::uint64_t page, std::string_view why) {
   if (state.view == nullptr) return;
   switch (state.reloads.failed(page)) {
@@ -134,14 +146,38 @@ void load_again(WindowState& state, std::uint64_t page, std::string_view why) {
       return;
     case PageReloads::Decision::GiveUp:
       platform::log::target("platform::shell")->error("{}; not loading the page any more", why);
+      gtk_stack_set_visible_child_name(state.pages, kStoppedChild);
+      gtk_widget_grab_focus(state.try_again);
       return;
     case PageReloads::Decision::LoadAgain:
       break;
   }
   platform::log::target("platform::shell")->warn("{}; loading the page again", why);
-  state.page_requested = false;
-  if (state.on_page_lost) state.on_page_lost();
-  webkit_web_view_load_uri(state.view, std::string(kPageUri).c_str());
+  request_page(state);
+}
+
+void on_try_again(GtkButton*, gpointer data) {
+  auto* state = static_cast<WindowState*>(data);
+  if (state->view == nullptr || !state->reloads.given_up()) return;
+  platform::log::target("platform::shell")->info("trying the page again, as asked");
+  state->reloads.try_again();
+  gtk_stack_set_visible_child_name(state->pages, kPageChild);
+  request_page(*state);
+  gtk_widget_grab_focus(GTK_WIDGET(state->view));
+}
+
+GtkWidget* build_stopped_notice(WindowState& state) {
+  GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 12);
+  gtk_widget_set_halign(box, GTK_ALIGN_CENTER);
+  gtk_widget_set_valign(box, GTK_ALIGN_CENTER);
+  GtkWidget* text = gtk_label_new("The page stopped and could not be shown again.");
+  gtk_label_set_line_wrap(GTK_LABEL(text), TRUE);
+  GtkWidget* button = state.try_again = gtk_button_new_with_label("Try again");
+  gtk_widget_set_halign(button, GTK_ALIGN_CENTER);
+  g_signal_connect(button, "clicked", G_CALLBACK(on_try_again), &state);
+  gtk_box_pack_start(GTK_BOX(box), text, FALSE, FALSE, 0);
+  gtk_box_pack_start(GTK_BOX(box), button, FALSE, FALSE, 0);
+  return box;
 }
 
 void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
@@ -232,9 +268,12 @@ void on_handed_over(GObject* object, GAsyncResult* result, gpointer data) {
 // The call is the function's string argument: it is never script source, whose size is bounded
 // (a script holding one array literal of many thousands of operations fails to run at all).
 constexpr const char* kReceive = "__quilora.receive(call);";
+// Sent after the calls a new page catches up on; the page answers "shown" when all applied.
+constexpr const char* kReportShown = R"(["reportShown"])";
 
 void send_in(const std::shared_ptr<WindowState>& state, const std::string& call) {
-  if (state->view == nullptr) return;
+  // A page given up on is dead or out of step; "Try again" brings a new one with everything.
+  if (state->view == nullptr || state->reloads.given_up()) return;
   GVariantDict dict;
   g_variant_dict_init(&dict, nullptr);
   // Page calls are JSON text written with bad UTF-8 replaced, as a GVariant string must be.
@@ -294,9 +333,13 @@ Window::Window(WindowConfig config) : state_(std::make_shared<WindowState>()) {
   gtk_window_set_default_size(GTK_WINDOW(state.window), config.width, config.height);
   state.view = create_web_view(state);
 
+  state.pages = GTK_STACK(gtk_stack_new());
+  gtk_stack_add_named(state.pages, GTK_WIDGET(state.view), kPageChild);
+  gtk_stack_add_named(state.pages, build_stopped_notice(state), kStoppedChild);
+
   GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
   gtk_box_pack_start(GTK_BOX(box), build_menu_bar(GTK_WINDOW(state.window), state.view), FALSE, FALSE, 0);
-  gtk_box_pack_start(GTK_BOX(box), GTK_WIDGET(state.view), TRUE, TRUE, 0);
+  gtk_box_pack_start(GTK_BOX(box), GTK_WIDGET(state.pages), TRUE, TRUE, 0);
   gtk_container_add(GTK_CONTAINER(state.window), box);
   g_signal_connect(state.window, "destroy", G_CALLBACK(on_destroy), &state);
 }
@@ -336,6 +379,10 @@ bool Window::is_open() const { return state_->window != nullptr; }
 void Window::run_script(std::string script) { evaluate_in(*state_, script); }
 
 void Window::send_to_page(std::string call) { send_in(state_, call); }
+
+void Window::page_ready() { send_in(state_, kReportShown); }
+
+void Window::page_shown() { state_->reloads.shown(state_->reloads.current()); }
 
 void Window::page_failed(std::string_view why) {
   // The page's own words, kept short for the log.

@@ -66,8 +66,8 @@ class Window {
   void on_message(std::function<void(std::string_view)> handler);
   // What the page carries inline when it is requested (inline_page_content() text; empty: none).
   void on_page_request(std::function<std::string()> content);
-  // The web process stopped or a call failed in the page; the page is requested again right
-  // after this returns.
+  // The web process stopped, a call failed in the page, or "Try again" was pressed; the page is
+  // requested again right after this returns.
   void on_page_lost(std::function<void()> handler);
   // Called once when the window has been closed (by the user or by close()).
   void on_closed(std::function<void()> handler);
@@ -82,8 +82,14 @@ class Window {
   // fails in the page (reported by the page, see page_failed) or that cannot run there loads the
   // page again, as after a crash.
   void send_to_page(std::string call);
-  // The page reported that a call did not apply: it is loaded again with the whole content (at
-  // most three reloads in the window's life, crashes included).
+  // The page said "ready" and has been sent the calls it lacked: it is asked to say "shown" once
+  // all of them applied.
+  void page_ready();
+  // The page shows its content: a failure from now on starts a new count of reloads.
+  void page_shown();
+  // The page reported that a call did not apply: it is loaded again with the whole content. After
+  // three reloads in a row that each failed before showing their content (crashes included), the
+  // window gives up and shows a word and "Try again" in the webview's place.
   void page_failed(std::string_view why);
   // Runs `body` as the body of an async function (it may await and return a value).
   void call_function(std::string body, std::function<void(ScriptResult)> done);

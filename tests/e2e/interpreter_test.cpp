@@ -79,8 +79,7 @@ TEST_F(ShellWindow, AppliesBatchesOnTheNextFrameAndForgetsRemovedNodes) {
       {R"([["placeholder",4],["insert_before",1,4,2],["remove_attr",1,"class"]])", R"(<div><!---->Hi<svg></svg></div>)"},
       {R"([["create",5,"p",""],["replace",3,5],["set_inner_html",5,"<b>x</b>"]])",
        R"(<div><!---->Hi<p><b>x</b></p></div>)"},
-      // Node 2 goes with its parent: it cannot come back, and a bad operation costs only itself.
-      {R"([["remove",1],["append",0,2],["bogus",7],["create",6,"span",""],["append",0,6]])", R"(<span></span>)"},
+      {R"([["remove",1],["create",6,"span",""],["append",0,6]])", R"(<span></span>)"},
   };
   for (const Step& step : steps) {
     apply(json::parse(step.batch));
@@ -100,30 +99,39 @@ TEST_F(ShellWindow, TakesCallsAsTextAndReportsTheFirstOneThatFailsOncePerPage) {
                   "); return null;");
     window_->settle();
   };
-  receive(json::parse(R"(["apply", [["text",1,"a"],["append",0,1],["bogus"],["text",2,"b"],["append",0,2]]])"));
-  receive(json::parse(R"(["setRootAttribute", "data-theme", "dark"])"));
-  EXPECT_EQ(main_html(), "ab");
-  EXPECT_EQ(window_->eval("return document.documentElement.getAttribute('data-theme');"), "dark");
-  const auto failures = [&] {
+  const auto reports = [&](const std::string& kind) {
     json found = json::array();
     for (const auto& message : window_->request({{"op", "messages"}})) {
-      if (message.value("kind", "") == "failed") found.push_back(message.at("error"));
+      if (message.value("kind", "") == kind) found.push_back(message.value("error", ""));
     }
     return found;
   };
-  // One bad operation costs only itself: no failure yet.
-  EXPECT_EQ(failures(), json::array());
+  receive(json::parse(R"(["apply", [["text",1,"a"],["append",0,1],["text",2,"b"],["append",0,2]]])"));
+  receive(json::parse(R"(["setRootAttribute", "data-theme", "dark"])"));
+  EXPECT_EQ(main_html(), "ab");
+  EXPECT_EQ(window_->eval("return document.documentElement.getAttribute('data-theme');"), "dark");
+  // Everything so far applied: asked, the page says it shows its content.
+  receive(json::parse(R"(["reportShown"])"));
+  EXPECT_EQ(reports("shown").size(), 1u);
+  EXPECT_EQ(reports("failed"), json::array());
 
-  // A call that throws: unreadable text, an unknown call, a batch that is not a list.
+  // A call that does not apply completely fails: here an operation on a node removed with the one
+  // before it (the rest of the batch is not applied). Then unreadable text, an unknown call, a
+  // batch that is not a list and an unknown operation: reported once per page.
+  receive(json::parse(R"(["apply", [["remove",1],["append",0,1],["text",9,"z"],["append",0,9]]])"));
   receive(json("[\"apply\", [[\"text\""));
   receive(json::parse(R"(["reload"])"));
   receive(json::parse(R"(["apply", 5])"));
-  const json reported = failures();
+  receive(json::parse(R"(["apply", [["bogus",7]]])"));
+  const json reported = reports("failed");
   ASSERT_EQ(reported.size(), 1u) << reported;
-  EXPECT_EQ(reported[0].get<std::string>().rfind("SyntaxError: ", 0), 0u) << reported;
-  // The page goes on with what it is given until the program replaces it.
+  EXPECT_EQ(reported[0], R"(Error: cannot apply ["append",0,1]: unknown node 1)");
+  // A page that failed never says it shows its content again; it goes on with what it is given
+  // until the program replaces it.
+  receive(json::parse(R"(["reportShown"])"));
+  EXPECT_EQ(reports("shown").size(), 1u);
   receive(json::parse(R"(["apply", [["text",3,"c"],["append",0,3]]])"));
-  EXPECT_EQ(main_html(), "abc");
+  EXPECT_EQ(main_html(), "bc");
 }
 
 TEST_F(ShellWindow, ManagesHeadAndRootAttributeAndServesOnlyTheAssetFolder) {

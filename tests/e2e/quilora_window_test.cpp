@@ -7,13 +7,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/e2e/bench/child_process.hpp"
 #include "tests/e2e/bench/window_process.hpp"
 #include "tools/mock_marketplace/demo/demo_server.hpp"
 
@@ -24,37 +24,6 @@ using namespace std::chrono_literals;
 namespace {
 
 namespace fs = std::filesystem;
-
-// The window process's web (content) processes, found through /proc.
-std::vector<pid_t> web_processes_of(pid_t root) {
-  std::map<pid_t, pid_t> parent;
-  std::map<pid_t, std::string> name;
-  for (const auto& entry : fs::directory_iterator("/proc")) {
-    const std::string id = entry.path().filename();
-    if (id.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream stat(entry.path() / "stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const auto open = text.find('('), close = text.rfind(')');
-    if (open == std::string::npos || close == std::string::npos) continue;
-    std::istringstream rest(text.substr(close + 2));
-    char state = 0;
-    pid_t ppid = 0;
-    rest >> state >> ppid;
-    parent[std::stoi(id)] = ppid;
-    name[std::stoi(id)] = text.substr(open + 1, close - open - 1);
-  }
-  std::vector<pid_t> found;
-  for (const auto& [pid, ppid] : parent) {
-    if (name[pid].rfind("WebKitWebProces", 0) != 0) continue;
-    for (pid_t up = ppid; up > 1; up = parent.count(up) ? parent[up] : 0) {
-      if (up == root) {
-        found.push_back(pid);
-        break;
-      }
-    }
-  }
-  return found;
-}
 
 class QuiloraWindow : public ::testing::Test {
  protected:
@@ -133,7 +102,7 @@ TEST_F(QuiloraWindow, APageWhoseWebProcessDiedComesBackWhole) {
   const json before = window_->eval("return [document.title, document.querySelectorAll('#main *').length];");
   window_->eval("window.marker = 1; return null;");
 
-  const std::vector<pid_t> web = web_processes_of(window_->pid());
+  const std::vector<pid_t> web = e2e::descendants_named(window_->pid(), "WebKitWebProces");
   ASSERT_FALSE(web.empty());
   for (pid_t pid : web) kill(pid, SIGKILL);
 

@@ -69,7 +69,7 @@ TEST_F(TreeWindow, APageWhoseProcessDiesIsLoadedAgainWithItsState) {
   window_->eval("document.querySelector('button.btn').click(); return null;");
   ASSERT_TRUE(window_->wait_until("document.querySelector('button.btn').textContent === 'Clicked 1'"));
 
-  const auto web = e2e::children_named(window_->pid(), "WebKitWebProces");
+  const auto web = e2e::descendants_named(window_->pid(), "WebKitWebProces");
   ASSERT_EQ(web.size(), 1u);
   kill(web.front(), SIGKILL);
 

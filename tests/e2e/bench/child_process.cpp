@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <cerrno>
 #include <cstring>
@@ -94,23 +95,34 @@ void stop_child(pid_t pid) {
   }
 }
 
-std::vector<pid_t> children_named(pid_t parent, const std::string& name) {
-  std::vector<pid_t> found;
+std::vector<pid_t> descendants_named(pid_t root, const std::string& name) {
+  std::map<pid_t, pid_t> parent;
+  std::map<pid_t, std::string> comm;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
-    const std::string pid = entry.path().filename();
-    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::string id = entry.path().filename();
+    if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos) continue;
     std::ifstream stat(entry.path() / "stat");
     std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
     const auto open = text.find('(');
     const auto close = text.rfind(')');
     if (open == std::string::npos || close == std::string::npos || close < open) continue;
-    const std::string comm = text.substr(open + 1, close - open - 1);
     std::istringstream rest(text.substr(close + 1));
     char state = 0;
     pid_t ppid = 0;
     rest >> state >> ppid;
-    if (ppid == parent && comm.rfind(name, 0) == 0) found.push_back(std::stoi(pid));
+    parent[std::stoi(id)] = ppid;
+    comm[std::stoi(id)] = text.substr(open + 1, close - open - 1);
+  }
+  std::vector<pid_t> found;
+  for (const auto& [pid, ppid] : parent) {
+    if (comm[pid].rfind(name, 0) != 0) continue;
+    for (pid_t up = ppid; up > 1; up = parent.count(up) ? parent[up] : 0) {
+      if (up == root) {
+        found.push_back(pid);
+        break;
+      }
+    }
   }
   return found;
 }

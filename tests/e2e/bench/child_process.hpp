@@ -29,7 +29,8 @@ std::optional<int> wait_child(pid_t pid, std::chrono::milliseconds timeout);
 // SIGTERM, then SIGKILL after a grace period; always reaps.
 void stop_child(pid_t pid);
 
-// The direct children of `parent` whose command name (as /proc shows it) starts with `name`.
-std::vector<pid_t> children_named(pid_t parent, const std::string& name);
+// The processes below `root` in the process tree (its children, theirs, ...) whose command name
+// (as /proc shows it) starts with `name`: a window's web processes are "WebKitWebProces".
+std::vector<pid_t> descendants_named(pid_t root, const std::string& name);
 
 }  // namespace e2e

@@ -64,6 +64,16 @@ GtkWidget* find_menu_item(GtkWidget* widget, const std::vector<std::string>& lab
   return found;
 }
 
+// Every widget below `widget`, outside the menu bar, depth first.
+void each_widget(GtkWidget* widget, const std::function<void(GtkWidget*)>& visit) {
+  if (widget == nullptr || GTK_IS_MENU_SHELL(widget)) return;
+  visit(widget);
+  if (!GTK_IS_CONTAINER(widget)) return;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+  for (GList* it = children; it != nullptr; it = it->next) each_widget(static_cast<GtkWidget*>(it->data), visit);
+  g_list_free(children);
+}
+
 }  // namespace
 
 TestHook::TestHook(platform::shell::Window& window, int fd, platform::reactive::Runtime* runtime)
@@ -199,6 +209,37 @@ void TestHook::handle_line(const std::string& line) {
     gboolean dark = FALSE;
     g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &dark, nullptr);
     reply(id, true, json{{"dark", dark != FALSE}, {"changes", dark_preference_sets_}}.dump(), "");
+  } else if (op == "shown") {
+    json texts = json::array();
+    each_widget(GTK_WIDGET(window_.gtk_window()), [&texts](GtkWidget* widget) {
+      if (GTK_IS_LABEL(widget) && gtk_widget_get_mapped(widget)) texts.push_back(gtk_label_get_text(GTK_LABEL(widget)));
+    });
+    const bool page = window_.web_view() != nullptr && gtk_widget_get_mapped(GTK_WIDGET(window_.web_view()));
+    reply(id, true, json{{"page", page}, {"texts", texts}}.dump(), "");
+  } else if (op == "button") {
+    const std::string label = request.value("label", "");
+    GtkWidget* found = nullptr;
+    each_widget(GTK_WIDGET(window_.gtk_window()), [&](GtkWidget* widget) {
+      const char* text = GTK_IS_BUTTON(widget) ? gtk_button_get_label(GTK_BUTTON(widget)) : nullptr;
+      if (found == nullptr && text != nullptr && label == text) found = widget;
+    });
+    if (found == nullptr || !gtk_widget_get_mapped(found) || !gtk_widget_is_sensitive(found)) {
+      reply(id, false, "", "no button to press: " + label);
+      return;
+    }
+    gtk_button_clicked(GTK_BUTTON(found));
+    reply(id, true, "null", "");
+  } else if (op == "spoil_loads") {
+    WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(window_.web_view());
+    const std::string source = request.value("script", "");
+    WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
+    reply(id, true, "null", "");
+  } else if (op == "mend_loads") {
+    webkit_user_content_manager_remove_all_scripts(webkit_web_view_get_user_content_manager(window_.web_view()));
+    reply(id, true, "null", "");
   } else if (op == "close") {
     reply(id, true, "null", "");
     window_.close();

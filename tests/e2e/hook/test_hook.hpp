@@ -15,6 +15,13 @@
 //                                   would (hosts that register a navigator; see below)
 //   {"op": "link", "target": T}     applies the link rule to T as a click on such a link does
 //                                   (hosts that give the hook their runtime)
+//   {"op": "shown"}                 {"page": whether the webview is on screen, "texts": the texts
+//                                   of the labels on screen outside the menu bar}
+//   {"op": "button", "label": L}    presses the button labelled L, which must be on screen and
+//                                   enabled
+//   {"op": "spoil_loads", "script": JS}  runs JS at the start of every later page load, before
+//                                   the page's own script (a fault that comes back with each load)
+//   {"op": "mend_loads"}            no longer runs those scripts
 //
 // Scripts wait until the page has finished loading. When the test's end of the socket closes, the
 // window is closed, so a host never outlives its test.

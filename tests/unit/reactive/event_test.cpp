@@ -112,13 +112,15 @@ TEST(Events, PageMessagesAreParsedAndMalformedOnesRefused) {
   EXPECT_TRUE(app.runtime().deliver_message(R"({"kind":"event","type":"click","target":999999})"));
 }
 
-TEST(Events, AFailedPageIsReportedWithItsWordsAndLeftToTheWindow) {
+TEST(Events, AFailedOrShownPageIsReportedAndLeftToTheWindow) {
   for (const auto& [text, error] : {std::pair{R"({"kind":"failed","error":"RangeError: deep"})", "RangeError: deep"},
                                     std::pair{R"({"kind":"failed"})", ""}, std::pair{R"({"kind":"failed","error":7})", ""}}) {
     const auto message = parse_page_message(text);
     ASSERT_TRUE(message && std::holds_alternative<PageFailed>(*message)) << text;
     EXPECT_EQ(std::get<PageFailed>(*message).error, error);
   }
+  const auto shown = parse_page_message(R"({"kind":"shown"})");
+  EXPECT_TRUE(shown && std::holds_alternative<PageShown>(*shown));
   Log log;
   TestApp app(component(Clickable, {&log}));
   const std::string before = app.dom().html();

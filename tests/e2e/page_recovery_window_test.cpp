@@ -1,0 +1,134 @@
+// The program in a real window whose page keeps going wrong: its web process killed again and
+// again, or a fault that comes back with every load. The window comes back each time, or says it
+// cannot and comes back when asked.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "tests/e2e/bench/child_process.hpp"
+#include "tests/e2e/bench/window_process.hpp"
+#include "tools/mock_marketplace/demo/demo_server.hpp"
+
+using e2e::WindowProcess;
+using nlohmann::json;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr const char* kHomeTitle = "Quilora - Handmade Art & Crafts Marketplace";
+constexpr const char* kPrivacyTitle = "Privacy Policy - Quilora";
+constexpr const char* kStopped = "The page stopped and could not be shown again.";
+
+class PageRecoveryWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto port = market_.start("127.0.0.1", 0);
+    ASSERT_TRUE(port) << port.error();
+    window_ = std::make_unique<WindowProcess>(
+        e2e::WindowProcessOptions{.executable = E2E_QUILORA_HOST, .env = {{"API_URL", market_.base_url()}}});
+    ASSERT_TRUE(window_->wait_until("document.title === '" + std::string(kHomeTitle) + "'", 60s)) << window_->output();
+  }
+  void TearDown() override {
+    window_.reset();
+    market_.stop();
+  }
+
+  // Waits for a new document (the marker set on the old one is gone) that satisfies `expression`;
+  // scripts fail while no page is there.
+  bool back_whole(const std::string& expression) {
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      try {
+        if (window_->wait_until("window.marker === undefined && (" + expression + ")", 1s)) return true;
+      } catch (const std::runtime_error&) {
+        std::this_thread::sleep_for(100ms);
+      }
+    }
+    return false;
+  }
+
+  // A link click in the page moves the window to the page titled `title`.
+  bool link_works(const std::string& selector, const std::string& title) {
+    window_->eval("document.querySelector(" + e2e::js_string(selector) + ").click(); return null;");
+    return window_->wait_until("document.title === " + e2e::js_string(title) + " && !document.getElementById('main').hidden");
+  }
+
+  json shown() { return window_->request({{"op", "shown"}}); }
+
+  bool notice_shown() {
+    for (int attempt = 0; attempt < 600; ++attempt) {
+      const json now = shown();
+      const auto& texts = now.at("texts");
+      if (!now.at("page").get<bool>() && std::find(texts.begin(), texts.end(), kStopped) != texts.end()) return true;
+      std::this_thread::sleep_for(100ms);
+    }
+    return false;
+  }
+
+  std::size_t count_in_output(const std::string& words) {
+    const std::string output = window_->output();
+    std::size_t n = 0;
+    for (auto at = output.find(words); at != std::string::npos; at = output.find(words, at + words.size())) ++n;
+    return n;
+  }
+
+  quilora::mock::DemoMarketplace market_;
+  std::unique_ptr<WindowProcess> window_;
+};
+
+TEST_F(PageRecoveryWindow, EveryCrashOfTheWebProcessIsRecoveredFromHoweverManyThereAre) {
+  for (int crash = 1; crash <= 6; ++crash) {
+    // Some seconds of ordinary use first: each crash is a fault of its own.
+    std::this_thread::sleep_for(2s);
+    const bool home = crash % 2 == 1;
+    window_->eval("window.marker = 1; return null;");
+    const auto web = e2e::descendants_named(window_->pid(), "WebKitWebProces");
+    ASSERT_FALSE(web.empty()) << crash;
+    for (pid_t pid : web) kill(pid, SIGKILL);
+
+    ASSERT_TRUE(back_whole("document.title === " + e2e::js_string(home ? kHomeTitle : kPrivacyTitle) +
+                           " && document.querySelector('#main nav.navbar') !== null"))
+        << "crash " << crash << "\n" << window_->output();
+    EXPECT_TRUE(shown().at("page").get<bool>()) << crash;
+    ASSERT_TRUE(home ? link_works("footer a[href=\"/privacy\"]", kPrivacyTitle) : link_works("nav.navbar a.logo", kHomeTitle))
+        << "crash " << crash << "\n" << window_->output();
+  }
+  EXPECT_EQ(count_in_output("not loading the page any more"), 0u) << window_->output();
+}
+
+TEST_F(PageRecoveryWindow, APageThatFailsAtEveryLoadGivesWayToAWordAndTryAgainBringsItBack) {
+  // From now on every load of the page fails: the calls it is sent cannot be read.
+  window_->request({{"op", "spoil_loads"}, {"script", "JSON.parse = () => { throw new SyntaxError('spoiled'); };"}});
+  window_->eval("window.marker = 1; __quilora.apply([['set_text', 987654321, 'x']]); return null;");
+
+  ASSERT_TRUE(notice_shown()) << window_->output();
+  // The page the fault began in, then three reloads that failed before showing anything.
+  EXPECT_EQ(count_in_output("loading the page again"), 3u) << window_->output();
+  EXPECT_EQ(count_in_output("not loading the page any more"), 1u) << window_->output();
+  // Nothing happens by itself while the word is shown.
+  std::this_thread::sleep_for(1s);
+  EXPECT_FALSE(shown().at("page").get<bool>());
+  EXPECT_EQ(count_in_output("loading the page again"), 3u);
+
+  window_->request({{"op", "mend_loads"}});
+  window_->request({{"op", "button"}, {"label", "Try again"}});
+  ASSERT_TRUE(back_whole("document.title === '" + std::string(kHomeTitle) +
+                         "' && document.querySelectorAll('#main a[href^=\"/listings/\"]').length > 0"))
+      << window_->output();
+  EXPECT_TRUE(shown().at("page").get<bool>());
+  EXPECT_TRUE(link_works("footer a[href=\"/privacy\"]", kPrivacyTitle)) << window_->output();
+
+  // A fresh budget: the same fault once more is recovered from three times again before the word.
+  window_->request({{"op", "spoil_loads"}, {"script", "JSON.parse = () => { throw new SyntaxError('spoiled'); };"}});
+  window_->eval("__quilora.apply([['set_text', 987654321, 'x']]); return null;");
+  ASSERT_TRUE(notice_shown()) << window_->output();
+  EXPECT_EQ(count_in_output("loading the page again"), 6u) << window_->output();
+}
+
+}  // namespace
