@@ -2,10 +2,13 @@
 // What the scriptable server answers to one method and path.
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tools/mock_marketplace/scriptable/answer_gate.hpp"
 
 namespace quilora::mock {
 
@@ -20,6 +23,7 @@ struct CannedResponse {
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;
   std::chrono::milliseconds delay{0};  // before the head is sent
+  std::shared_ptr<const AnswerGate> gate;  // when set, the head also waits until it opens
   Mode mode = Mode::Normal;
 
   static CannedResponse json(int status, std::string body) {
@@ -52,6 +56,10 @@ struct CannedResponse {
   }
   CannedResponse with_delay(std::chrono::milliseconds d) && {
     delay = d;
+    return std::move(*this);
+  }
+  CannedResponse held_by(std::shared_ptr<const AnswerGate> g) && {
+    gate = std::move(g);
     return std::move(*this);
   }
 };

@@ -253,6 +253,9 @@ void ScriptableServer::serve(int fd) {
 
   if (answer.mode == CannedResponse::Mode::CloseEarly) return done();
   if (answer.delay > 0ms && !sleep_unless_stopping(answer.delay, fd)) return done();
+  while (answer.gate && !answer.gate->is_open()) {
+    if (!sleep_unless_stopping(10ms, fd)) return done();
+  }
 
   const auto reason = platform::http::reason_phrase(answer.status).value_or("Unknown");
   std::string head = "HTTP/1.1 " + std::to_string(answer.status) + " " + std::string(reason) + "\r\n";

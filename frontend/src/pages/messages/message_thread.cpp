@@ -8,6 +8,7 @@
 #include "frontend/src/api/account.hpp"
 #include "frontend/src/auth/auth_context.hpp"
 #include "frontend/src/pages/messages/blank_text.hpp"
+#include "frontend/src/pages/messages/reply_draft.hpp"
 #include "frontend/src/ui/empty_message.hpp"
 #include "frontend/src/ui/error_toast.hpp"
 #include "platform/reactive/reactive.hpp"
@@ -33,16 +34,16 @@ Task<ShownThread> load_thread(std::optional<api::AuthState> auth, std::string co
 }
 
 Task<void> send_reply(std::string token, std::string conversation_id, std::string text,
-                      Signal<std::string> reply_text, ui::ErrorSignal error_message) {
+                      ReplyDraft::SendId send_id, Signal<ReplyDraft> draft,
+                      ui::ErrorSignal error_message) {
   auto sent = co_await api::send_message(std::move(token), std::move(conversation_id),
-                                         std::nullopt, std::nullopt, std::nullopt, text);
+                                         std::nullopt, std::nullopt, std::nullopt,
+                                         std::move(text));
   if (sent) {
-    // Text typed on after the sent text while the reply was on its way is the next message:
-    // only the sent text leaves the input, or the next Send would post it again.
-    const std::string now = reply_text.peek();
-    if (now.starts_with(text)) reply_text.set(now.substr(text.size()));
+    draft.update([send_id](ReplyDraft& d) { d.succeeded(send_id); });
     error_message.set(std::nullopt);
   } else {
+    draft.update([send_id](ReplyDraft& d) { d.failed(send_id); });
     error_message.set(sent.error().message);
   }
 }
@@ -57,7 +58,7 @@ Element bubble(const Message& message, const std::optional<api::AuthState>& who)
 
 Element MessageThread(const MessageThreadProps& props) {
   const auto auth = auth::use_auth();
-  const auto reply_text = use_signal(std::string());
+  const auto draft = use_signal(ReplyDraft());
   const auto error_message = use_signal<std::optional<std::string>>(std::nullopt);
   const auto wanted = use_prop_signal(props.conversation_id);
   const auto thread = use_resource(
@@ -75,12 +76,14 @@ Element MessageThread(const MessageThreadProps& props) {
 
   auto submit = [=, shown_id = shown->conversation_id](Event& e) {
     e.prevent_default();
-    const std::string text = reply_text.peek();
+    const std::string text = draft.peek().text();
     if (is_blank(text)) return;
     const auto who = auth::current_auth(auth);
     if (!who) return;
     if (shown_id != wanted.peek()) return;  // the next conversation is on its way
-    spawn(send_reply(who->token, shown_id, text, reply_text, error_message));
+    ReplyDraft::SendId send_id = 0;
+    draft.update([&send_id](ReplyDraft& d) { send_id = d.send(); });
+    spawn(send_reply(who->token, shown_id, text, send_id, draft, error_message));
   };
 
   const auto who = auth::current_auth(auth);
@@ -92,8 +95,11 @@ Element MessageThread(const MessageThreadProps& props) {
       div({cls("thread-header")}, h3(detail.subject)),
       div({cls("thread-messages")}, std::move(bubbles)),
       form({cls("message-input-row"), on_submit(submit)},
-           input({cls("input"), placeholder("Type a message..."), value(reply_text.get()),
-                  on_input([reply_text](Event& e) { reply_text.set(e.value()); }),
+           input({cls("input"), placeholder("Type a message..."),
+                  value(draft.read([](const ReplyDraft& d) { return d.text(); })),
+                  on_input([draft](Event& e) {
+                    draft.update([&e](ReplyDraft& d) { d.edit(e.value()); });
+                  }),
                   aria("label", "Type a message")}),
            button({type("submit"), cls("btn-primary-sm"), disabled(switching)}, "Send")));
 }

@@ -2,6 +2,7 @@
 // conversation the server does not know.
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "tests/component/pages/messages/messages_fixture.hpp"
 
 using namespace std::chrono_literals;
+using quilora::mock::AnswerGate;
 
 namespace messages_test {
 namespace {
@@ -181,42 +183,77 @@ TEST_F(ThreadTest, TextTypedWhileAReplyIsOnItsWayIsKept) {
   EXPECT_EQ(dom().get(kReply).value(), "Second, still typing");
 }
 
-TEST_F(ThreadTest, ASuccessTakesTheSentTextOffTheFrontOfWhatWasTypedSince) {
-  server().on("POST", kSend, CannedResponse::json(201, R"({})").with_delay(300ms));
+TEST_F(ThreadTest, ASuccessTakesOutOfTheInputExactlyTheTextThatWentOut) {
   struct Case {
-    const char* typed_meanwhile;
-    const char* left;  // in the input once the reply has been sent
+    const char* sent;
+    std::vector<std::string> edits;  // the input's value after each edit while the reply is on its way
+    const char* left;                // once the answer is in
+    int status = 201;
+    const char* sent_again = nullptr;  // Send pressed once more after the edits
+    const char* left_after_second = nullptr;
   };
   const Case cases[] = {
-      {"Hello there", " there"},  // typed on after the sent text: kept for the next Send
-      {"Hello", ""},              // untouched: cleared
-      {"HelloHello", "Hello"},    // only the sent text comes off, once
-      {"Hell", "Hell"},           // no longer starts with it: left alone
-      {"Goodbye", "Goodbye"},
-      {"", ""},
+      {.sent = "Hello", .edits = {}, .left = ""},
+      {.sent = "Hello", .edits = {"Hello there"}, .left = " there"},  // kept for the next Send
+      {.sent = "ok", .edits = {"", "okay, see you"}, .left = "okay, see you"},
+      {.sent = "helo", .edits = {"hello"}, .left = "hello"},
+      {.sent = "hi", .edits = {"hi there"}, .left = " there", .sent_again = "hi there",
+       .left_after_second = ""},
+      {.sent = "Hello", .edits = {"Oh, Hello"}, .left = "Oh, "},
+      {.sent = "Hello", .edits = {"Hell", "Hello"}, .left = "Hello"},  // retyped: the user's now
+      {.sent = "Hello", .edits = {"HelloHello"}, .left = "Hello"},
+      {.sent = "Hello", .edits = {"Hell"}, .left = "Hell"},
+      {.sent = "Hello", .edits = {"Goodbye"}, .left = "Goodbye"},
+      {.sent = "Hello", .edits = {""}, .left = ""},
+      {.sent = "Hello", .edits = {"Hello there"}, .left = "Hello there", .status = 422},
+  };
+  auto body_of = [](const std::string& text) {
+    return R"({"body":")" + text +
+           R"(","conversation_id":"c-1","listing_id":null,"receiver_id":null,"subject":null})";
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.typed_meanwhile);
+    SCOPED_TRACE(std::string(c.sent) + " then " + ::testing::PrintToString(c.edits));
     app_.reset();
+    const auto first = std::make_shared<AnswerGate>();
+    server().on("POST", kSend, CannedResponse::json(c.status, R"({})").held_by(first));
     open();
     select("Blue vase");
     app().settle();
     const std::size_t before = sends().size();
-    dom().input(kReply, "Hello");
+    const std::size_t requests_before = server().request_count();
+    dom().input(kReply, c.sent);
     dom().click(kSendButton);
-    dom().input(kReply, c.typed_meanwhile);
-    app().settle();
-    ASSERT_EQ(sends().size(), before + 1);
-    EXPECT_NE(sends().back().body.find(R"("body":"Hello")"), std::string::npos) << sends().back().body;
-    EXPECT_EQ(dom().get(kReply).value(), c.left);
+    for (const std::string& edit : c.edits) dom().input(kReply, edit);
+    if (c.sent_again) {
+      // The second answer is held apart, so that the first can come in before it.
+      ASSERT_TRUE(server().wait_for_requests(requests_before + 1, 10s));
+      const auto second = std::make_shared<AnswerGate>();
+      server().on("POST", kSend, CannedResponse::json(201, R"({})").held_by(second));
+      dom().click(kSendButton);
+      ASSERT_TRUE(server().wait_for_requests(requests_before + 2, 10s));
+      ASSERT_NE(dom().get(kReply).value(), c.left);  // or the wait below would not see the answer
+      first->open();
+      EXPECT_TRUE(platform::async::run_until([&] { return dom().get(kReply).value() == c.left; }, 10s))
+          << dom().get(kReply).value();
+      second->open();
+      app().settle();
+      EXPECT_EQ(sends().back().body, body_of(c.sent_again));
+      EXPECT_EQ(dom().get(kReply).value(), c.left_after_second);
+    } else {
+      first->open();
+      app().settle();
+      EXPECT_EQ(dom().get(kReply).value(), c.left);
+    }
+    ASSERT_GT(sends().size(), before);
+    EXPECT_EQ(sends()[before].body, body_of(c.sent));
   }
+}
 
-  // The next Send posts what was typed after the first text, not the first text again.
-  app_.reset();
+TEST_F(ThreadTest, WhatWasTypedOnAfterTheSentTextIsTheNextReply) {
+  server().on("POST", kSend, CannedResponse::json(201, R"({})").with_delay(300ms));
   open();
   select("Blue vase");
   app().settle();
-  const std::size_t before = sends().size();
   dom().input(kReply, "Hello");
   dom().click(kSendButton);
   dom().input(kReply, "Hello there");
@@ -224,8 +261,8 @@ TEST_F(ThreadTest, ASuccessTakesTheSentTextOffTheFrontOfWhatWasTypedSince) {
   dom().click(kSendButton);
   app().settle();
   const auto sent = sends();
-  ASSERT_EQ(sent.size(), before + 2);
-  EXPECT_EQ(sent[before + 1].body,
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[1].body,
             R"({"body":" there","conversation_id":"c-1","listing_id":null,"receiver_id":null,"subject":null})");
   EXPECT_EQ(dom().get(kReply).value(), "");
 }
