@@ -2,6 +2,7 @@
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>
+#include <malloc.h>
 #include <unistd.h>
 #include <webkit2/webkit2.h>
 
@@ -243,6 +244,11 @@ void TestHook::handle_line(const std::string& line) {
   } else if (op == "close") {
     reply(id, true, "null", "");
     window_.close();
+  } else if (op == "heap") {
+    // Free heap goes back to the system too, so a resident size read next holds none of it.
+    malloc_trim(0);
+    const struct mallinfo2 heap = mallinfo2();
+    reply(id, true, std::to_string(heap.uordblks + heap.hblkhd), "");
   } else {
     reply(id, false, "", "unknown request: " + line);
   }

@@ -22,6 +22,8 @@
 //   {"op": "spoil_loads", "script": JS}  runs JS at the start of every later page load, before
 //                                   the page's own script (a fault that comes back with each load)
 //   {"op": "mend_loads"}            no longer runs those scripts
+//   {"op": "heap"}                  bytes of the C heap in use (malloc's arenas and mapped blocks);
+//                                   its free part is handed back to the system first
 //
 // Scripts wait until the page has finished loading. When the test's end of the socket closes, the
 // window is closed, so a host never outlives its test.
