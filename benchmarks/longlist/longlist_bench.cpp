@@ -27,6 +27,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/e2e/bench/listing_records.hpp"
 #include "tests/e2e/bench/window_process.hpp"
 #include "tools/mock_marketplace/scriptable/scriptable_server.hpp"
 
@@ -35,21 +36,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-std::string listings_answer(int cards) {
-  nlohmann::json data = nlohmann::json::array();
-  for (int i = 0; i < cards; ++i) {
-    const std::string n = std::to_string(i);
-    data.push_back({{"id", "listing-" + n},
-                    {"shop_id", "shop-" + std::to_string(i % 40)},
-                    {"title", "Hand-thrown stoneware mug " + n},
-                    {"slug", "hand-thrown-stoneware-mug-" + n},
-                    {"price", {{"amount", 1800 + i % 5000}, {"currency", "USD"}}},
-                    {"description", "A mug thrown on the wheel and glazed by hand."},
-                    {"quantity", 1 + i % 7}});
-  }
-  return nlohmann::json{{"data", std::move(data)}, {"page", 1}, {"per_page", 8}, {"total", cards}, {"total_pages", 1}}
-      .dump();
-}
+using e2e::listings_answer;
 
 // The page's side of a wait: polls on each frame until `ready` holds, then lets two frames start.
 std::string wait_script(const std::string& ready, std::chrono::seconds timeout) {
