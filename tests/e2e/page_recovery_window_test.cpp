@@ -7,7 +7,6 @@
 #include <signal.h>
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -37,20 +36,6 @@ class PageRecoveryWindow : public ::testing::Test {
   void TearDown() override {
     window_.reset();
     market_.stop();
-  }
-
-  // Waits for a new document (the marker set on the old one is gone) that satisfies `expression`;
-  // scripts fail while no page is there.
-  bool back_whole(const std::string& expression) {
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (std::chrono::steady_clock::now() < deadline) {
-      try {
-        if (window_->wait_until("window.marker === undefined && (" + expression + ")", 1s)) return true;
-      } catch (const std::runtime_error&) {
-        std::this_thread::sleep_for(100ms);
-      }
-    }
-    return false;
   }
 
   // A link click in the page moves the window to the page titled `title`.
@@ -92,7 +77,7 @@ TEST_F(PageRecoveryWindow, EveryCrashOfTheWebProcessIsRecoveredFromHoweverManyTh
     ASSERT_FALSE(web.empty()) << crash;
     for (pid_t pid : web) kill(pid, SIGKILL);
 
-    ASSERT_TRUE(back_whole("document.title === " + e2e::js_string(home ? kHomeTitle : kPrivacyTitle) +
+    ASSERT_TRUE(window_->wait_for_new_page("document.title === " + e2e::js_string(home ? kHomeTitle : kPrivacyTitle) +
                            " && document.querySelector('#main nav.navbar') !== null"))
         << "crash " << crash << "\n" << window_->output();
     EXPECT_TRUE(shown().at("page").get<bool>()) << crash;
@@ -118,7 +103,7 @@ TEST_F(PageRecoveryWindow, APageThatFailsAtEveryLoadGivesWayToAWordAndTryAgainBr
 
   window_->request({{"op", "mend_loads"}});
   window_->request({{"op", "button"}, {"label", "Try again"}});
-  ASSERT_TRUE(back_whole("document.title === '" + std::string(kHomeTitle) +
+  ASSERT_TRUE(window_->wait_for_new_page("document.title === '" + std::string(kHomeTitle) +
                          "' && document.querySelectorAll('#main a[href^=\"/listings/\"]').length > 0"))
       << window_->output();
   EXPECT_TRUE(shown().at("page").get<bool>());

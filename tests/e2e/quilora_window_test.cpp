@@ -8,9 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/e2e/bench/child_process.hpp"
@@ -106,19 +104,8 @@ TEST_F(QuiloraWindow, APageWhoseWebProcessDiedComesBackWhole) {
   ASSERT_FALSE(web.empty());
   for (pid_t pid : web) kill(pid, SIGKILL);
 
-  // A new document (no marker) with the same content, head and theme, each node once. Scripts
-  // fail while no page is there.
-  const auto deadline = std::chrono::steady_clock::now() + 60s;
-  bool back = false;
-  while (!back && std::chrono::steady_clock::now() < deadline) {
-    try {
-      back = window_->wait_until(
-          "window.marker === undefined && document.querySelector('#main nav.navbar') !== null", 5s);
-    } catch (const std::runtime_error&) {
-      std::this_thread::sleep_for(100ms);
-    }
-  }
-  ASSERT_TRUE(back) << window_->output();
+  // A new document (no marker) with the same content, head and theme, each node once.
+  ASSERT_TRUE(window_->wait_for_new_page("document.querySelector('#main nav.navbar') !== null")) << window_->output();
   window_->settle();
   EXPECT_EQ(window_->eval("return [document.title, document.querySelectorAll('#main *').length];"), before);
   EXPECT_EQ(window_->eval(R"(return [document.documentElement.getAttribute('data-theme'),

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "tests/e2e/bench/child_process.hpp"
 
@@ -118,6 +119,18 @@ bool WindowProcess::wait_until(const std::string& expression, std::chrono::milli
       "  await new Promise(r => { requestAnimationFrame(r); setTimeout(r, 50); });\n"
       "}";
   return eval(body, timeout + 15s).get<bool>();
+}
+
+bool WindowProcess::wait_for_new_page(const std::string& expression, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < deadline) {
+    try {
+      if (wait_until("window.marker === undefined && (" + expression + ")", 1s)) return true;
+    } catch (const std::runtime_error&) {
+      std::this_thread::sleep_for(100ms);
+    }
+  }
+  return false;
 }
 
 void WindowProcess::settle() {

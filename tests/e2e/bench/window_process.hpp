@@ -43,6 +43,9 @@ class WindowProcess {
   nlohmann::json eval(const std::string& body, std::chrono::milliseconds timeout = 30s);
   // Checks the JS expression on every animation frame until it is truthy; false after `timeout`.
   bool wait_until(const std::string& expression, std::chrono::milliseconds timeout = 30s);
+  // Waits through a reload for a new document (without the `window.marker` a test set on the old
+  // one) where `expression` holds; scripts fail while no page is there. False after `timeout`.
+  bool wait_for_new_page(const std::string& expression, std::chrono::milliseconds timeout = 60s);
   // Lets the page paint what it has applied (two animation frames).
   void settle();
 

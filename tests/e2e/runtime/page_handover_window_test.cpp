@@ -5,9 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <string>
-#include <thread>
 
 #include "tests/e2e/bench/page_driver.hpp"
 #include "tests/e2e/bench/window_process.hpp"
@@ -74,20 +72,6 @@ class PageHandoverWindow : public ::testing::Test, protected e2e::PageDriver {
                                120s);
   }
 
-  // Waits for a new document (the marker set on the old one is gone) that satisfies `expression`;
-  // scripts fail while no page is there.
-  bool back_whole(const std::string& expression) {
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (std::chrono::steady_clock::now() < deadline) {
-      try {
-        if (window_->wait_until("window.marker === undefined && (" + expression + ")", 5s)) return true;
-      } catch (const std::runtime_error&) {
-        std::this_thread::sleep_for(100ms);
-      }
-    }
-    return false;
-  }
-
   quilora::mock::ScriptableServer market_;
   std::unique_ptr<e2e::WindowProcess> window_;
 };
@@ -131,7 +115,7 @@ class FailedCallWindow : public PageHandoverWindow {
   void expect_page_back_after(const std::string& breaks) {
     window_->eval("window.marker = 1; " + breaks + " return null;");
     click("footer a[href=\"/privacy\"]");
-    ASSERT_TRUE(back_whole("document.title === 'Privacy Policy - Quilora' && "
+    ASSERT_TRUE(window_->wait_for_new_page("document.title === 'Privacy Policy - Quilora' && "
                            "document.querySelector('#main .legal-page') !== null && "
                            "!document.getElementById('main').hidden"))
         << window_->output();
