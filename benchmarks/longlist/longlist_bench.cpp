@@ -28,6 +28,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/e2e/bench/listing_records.hpp"
+#include "benchmarks/figures/figures.hpp"
 #include "tests/e2e/bench/window_process.hpp"
 #include "tools/mock_marketplace/scriptable/scriptable_server.hpp"
 
@@ -109,27 +110,8 @@ Sample run_once(const std::string& program, quilora::mock::ScriptableServer& mar
   return sample;
 }
 
-std::string load_average() {
-  std::ifstream file("/proc/loadavg");
-  std::string one, five, fifteen;
-  file >> one >> five >> fifteen;
-  return one + " " + five + " " + fifteen;
-}
-
-double median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-std::string spread(const std::vector<double>& values) {
-  if (values.empty()) return "-";
-  char text[96];
-  std::snprintf(text, sizeof text, "%.2f / %.2f / %.2f", *std::min_element(values.begin(), values.end()),
-                median(values), *std::max_element(values.begin(), values.end()));
-  return text;
-}
+using bench::load_average;
+using bench::median;
 
 using Field = std::optional<double> Sample::*;
 
@@ -246,13 +228,13 @@ int main(int argc, char** argv) {
         std::printf("  %-16s %14s", f.label, cell(samples[c][0], f.field).c_str());
         if (!baseline.empty()) {
           std::printf(" %14s   %s", cell(samples[c][1], f.field).c_str(),
-                      spread(pair_ratios(samples[c][0], samples[c][1], f.field)).c_str());
+                      bench::spread(pair_ratios(samples[c][0], samples[c][1], f.field)).c_str());
         }
         std::printf("\n");
       }
       for (std::size_t b = 0; b < builds.size(); ++b) {
         std::printf("  %s: left / shown, per showing: %s\n", b == 0 ? "program" : "baseline",
-                    spread(leave_per_show(samples[c][b])).c_str());
+                    bench::spread(leave_per_show(samples[c][b])).c_str());
       }
     }
   } catch (const std::exception& error) {

@@ -33,6 +33,7 @@
 #include "tests/e2e/bench/child_process.hpp"
 #include "tests/e2e/bench/listing_records.hpp"
 #include "tests/e2e/bench/resident_size.hpp"
+#include "benchmarks/figures/figures.hpp"
 #include "tests/e2e/bench/window_process.hpp"
 #include "tools/mock_marketplace/demo/demo_server.hpp"
 #include "tools/mock_marketplace/scriptable/scriptable_server.hpp"
@@ -173,27 +174,8 @@ Run navigations_walk(const std::string& program, const Settings& settings) {
   return run;
 }
 
-std::string load_average() {
-  std::ifstream file("/proc/loadavg");
-  std::string one, five, fifteen;
-  file >> one >> five >> fifteen;
-  return one + " " + five + " " + fifteen;
-}
-
-double median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-std::string spread(const std::vector<double>& values) {
-  if (values.empty()) return "-";
-  char text[96];
-  std::snprintf(text, sizeof text, "%+.1f / %+.1f / %+.1f", *std::min_element(values.begin(), values.end()),
-                median(values), *std::max_element(values.begin(), values.end()));
-  return text;
-}
+using bench::load_average;
+using bench::median;
 
 using Measure = std::function<std::optional<double>(const Reading&)>;
 
@@ -272,7 +254,7 @@ void report(const char* title, const std::vector<std::string>& row_labels, const
       const auto b = growth(runs[1][i], from, to, c.measure);
       if (a && b) differences.push_back(*a - *b);
     }
-    std::printf("- growth of %s: %s\n", c.label, spread(differences).c_str());
+    std::printf("- growth of %s: %s\n", c.label, bench::spread(differences, "%+.1f").c_str());
   }
 }
 

@@ -30,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "benchmarks/figures/figures.hpp"
 #include "tests/e2e/bench/child_process.hpp"
 #include "tests/e2e/bench/xvfb.hpp"
 #include "tools/mock_marketplace/demo/demo_server.hpp"
@@ -95,12 +96,7 @@ bool running(pid_t pid) {
   return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
 }
 
-std::string load_average() {
-  std::ifstream file("/proc/loadavg");
-  std::string one, five, fifteen;
-  file >> one >> five >> fifteen;
-  return one + " " + five + " " + fifteen;
-}
+using bench::load_average;
 
 class ScratchFolder {
  public:
@@ -179,12 +175,7 @@ Sample run_until_painted(const std::vector<std::string>& argv, const std::map<st
   return sample;
 }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  if (values.empty()) return 0;
-  const std::size_t n = values.size();
-  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
+using bench::median;
 
 struct Row {
   const char* label;
