@@ -11,10 +11,8 @@
 #include <thread>
 
 #include "tests/e2e/bench/child_process.hpp"
-#include "tests/e2e/bench/window_process.hpp"
-#include "tools/mock_marketplace/demo/demo_server.hpp"
+#include "tests/e2e/bench/demo_window_test.hpp"
 
-using e2e::WindowProcess;
 using nlohmann::json;
 using namespace std::chrono_literals;
 
@@ -24,23 +22,17 @@ constexpr const char* kHomeTitle = "Quilora - Handmade Art & Crafts Marketplace"
 constexpr const char* kPrivacyTitle = "Privacy Policy - Quilora";
 constexpr const char* kStopped = "The page stopped and could not be shown again.";
 
-class PageRecoveryWindow : public ::testing::Test {
+class PageRecoveryWindow : public e2e::DemoWindowTest {
  protected:
   void SetUp() override {
-    const auto port = market_.start("127.0.0.1", 0);
-    ASSERT_TRUE(port) << port.error();
-    window_ = std::make_unique<WindowProcess>(
-        e2e::WindowProcessOptions{.executable = E2E_QUILORA_HOST, .env = {{"API_URL", market_.base_url()}}});
-    ASSERT_TRUE(window_->wait_until("document.title === '" + std::string(kHomeTitle) + "'", 60s)) << window_->output();
-  }
-  void TearDown() override {
-    window_.reset();
-    market_.stop();
+    DemoWindowTest::SetUp();
+    open_window(E2E_QUILORA_HOST);
+    ASSERT_TRUE(window_->wait_until("document.title === '" + std::string(kHomeTitle) + "'")) << window_->output();
   }
 
   // A link click in the page moves the window to the page titled `title`.
   bool link_works(const std::string& selector, const std::string& title) {
-    window_->eval("document.querySelector(" + e2e::js_string(selector) + ").click(); return null;");
+    click(selector);
     return window_->wait_until("document.title === " + e2e::js_string(title) + " && !document.getElementById('main').hidden");
   }
 
@@ -62,9 +54,6 @@ class PageRecoveryWindow : public ::testing::Test {
     for (auto at = output.find(words); at != std::string::npos; at = output.find(words, at + words.size())) ++n;
     return n;
   }
-
-  quilora::mock::DemoMarketplace market_;
-  std::unique_ptr<WindowProcess> window_;
 };
 
 TEST_F(PageRecoveryWindow, EveryCrashOfTheWebProcessIsRecoveredFromHoweverManyThereAre) {
@@ -78,7 +67,7 @@ TEST_F(PageRecoveryWindow, EveryCrashOfTheWebProcessIsRecoveredFromHoweverManyTh
     for (pid_t pid : web) kill(pid, SIGKILL);
 
     ASSERT_TRUE(window_->wait_for_new_page("document.title === " + e2e::js_string(home ? kHomeTitle : kPrivacyTitle) +
-                           " && document.querySelector('#main nav.navbar') !== null"))
+                                           " && document.querySelector('#main nav.navbar') !== null"))
         << "crash " << crash << "\n" << window_->output();
     EXPECT_TRUE(shown().at("page").get<bool>()) << crash;
     ASSERT_TRUE(home ? link_works("footer a[href=\"/privacy\"]", kPrivacyTitle) : link_works("nav.navbar a.logo", kHomeTitle))
