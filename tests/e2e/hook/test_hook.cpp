@@ -81,18 +81,30 @@ TestHook::TestHook(platform::shell::Window& window, int fd, platform::reactive::
     : window_(window), fd_(fd), runtime_(runtime) {
   source_ = g_unix_fd_add(fd_, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), &TestHook::on_readable, this);
   g_signal_connect(window_.web_view(), "load-changed", G_CALLBACK(&TestHook::on_load_changed), this);
+  // Beside the window's own handler: every page message, whatever the host does with it.
+  g_signal_connect(webkit_web_view_get_user_content_manager(window_.web_view()), "script-message-received::quilora",
+                   G_CALLBACK(&TestHook::on_page_message), this);
   g_signal_connect(gtk_settings_get_default(),
                    "notify::gtk-application-prefer-dark-theme", G_CALLBACK(&TestHook::on_dark_preference_set), this);
 }
 
 TestHook::~TestHook() {
   if (source_ != 0) g_source_remove(source_);
-  if (window_.web_view() != nullptr) g_signal_handlers_disconnect_by_data(window_.web_view(), this);
+  if (window_.web_view() != nullptr) {
+    g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(window_.web_view()), this);
+    g_signal_handlers_disconnect_by_data(window_.web_view(), this);
+  }
   g_signal_handlers_disconnect_by_data(gtk_settings_get_default(), this);
   close(fd_);
 }
 
-void TestHook::record_page_message(std::string_view text) { messages_.emplace_back(text); }
+void TestHook::on_page_message(void*, void* result, gpointer data) {
+  JSCValue* value = webkit_javascript_result_get_js_value(static_cast<WebKitJavascriptResult*>(result));
+  if (!jsc_value_is_string(value)) return;
+  gchar* text = jsc_value_to_string(value);
+  static_cast<TestHook*>(data)->messages_.emplace_back(text != nullptr ? text : "");
+  g_free(text);
+}
 
 void TestHook::on_dark_preference_set(void*, void*, gpointer data) { ++static_cast<TestHook*>(data)->dark_preference_sets_; }
 
@@ -232,14 +244,24 @@ void TestHook::handle_line(const std::string& line) {
     reply(id, true, "null", "");
   } else if (op == "spoil_loads") {
     WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(window_.web_view());
-    const std::string source = request.value("script", "");
-    WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(content, script);
-    webkit_user_script_unref(script);
+    if (request.contains("style")) {
+      const std::string source = request.value("style", "");
+      WebKitUserStyleSheet* sheet = webkit_user_style_sheet_new(
+          source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
+      webkit_user_content_manager_add_style_sheet(content, sheet);
+      webkit_user_style_sheet_unref(sheet);
+    } else {
+      const std::string source = request.value("script", "");
+      WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+      webkit_user_content_manager_add_script(content, script);
+      webkit_user_script_unref(script);
+    }
     reply(id, true, "null", "");
   } else if (op == "mend_loads") {
-    webkit_user_content_manager_remove_all_scripts(webkit_web_view_get_user_content_manager(window_.web_view()));
+    WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(window_.web_view());
+    webkit_user_content_manager_remove_all_scripts(content);
+    webkit_user_content_manager_remove_all_style_sheets(content);
     reply(id, true, "null", "");
   } else if (op == "close") {
     reply(id, true, "null", "");

@@ -5,7 +5,7 @@
 //
 //   {"op": "eval", "body": JS}      runs JS as an async function body in the page; value = its result
 //   {"op": "title"}                 the GTK window's title
-//   {"op": "messages"}              every message the page has posted so far (hosts that record them)
+//   {"op": "messages"}              every message the pages have posted so far, oldest first
 //   {"op": "snapshot", "path": P}   writes a PNG of the whole window (menu bar included)
 //   {"op": "menu", "path": [L...]}  activates the menu item reached by these labels ("Edit", "Copy")
 //   {"op": "close"}                 closes the window as the user would
@@ -21,7 +21,9 @@
 //                                   enabled
 //   {"op": "spoil_loads", "script": JS}  runs JS at the start of every later page load, before
 //                                   the page's own script (a fault that comes back with each load)
-//   {"op": "mend_loads"}            no longer runs those scripts
+//   {"op": "spoil_loads", "style": CSS}  applies CSS to the page now and at every later load, as
+//                                   a user style sheet (over the page's own rules)
+//   {"op": "mend_loads"}            no longer runs those scripts nor applies those styles
 //   {"op": "heap"}                  bytes of the C heap in use (malloc's arenas and mapped blocks);
 //                                   its free part is handed back to the system first
 //
@@ -60,11 +62,10 @@ class TestHook {
   TestHook(const TestHook&) = delete;
   TestHook& operator=(const TestHook&) = delete;
 
-  void record_page_message(std::string_view json);
-
  private:
   static gboolean on_readable(gint fd, GIOCondition condition, gpointer self);
   static void on_load_changed(void* view, int event, gpointer self);
+  static void on_page_message(void* content, void* result, gpointer self);
   static void on_dark_preference_set(void* settings, void* spec, gpointer self);
   void handle_line(const std::string& line);
   void reply(long long id, bool ok, const std::string& value_json, const std::string& error);

@@ -24,7 +24,6 @@ int main() {
     return 2;
   }
   e2e::TestHook hook(window, *fd);
-  window.on_message([&hook](std::string_view message) { hook.record_page_message(message); });
   window.on_closed([] { gtk_main_quit(); });
   window.show();
   gtk_main();
