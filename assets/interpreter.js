@@ -122,7 +122,8 @@
   // call fails, and the page is loaded again.
   function applyBatch(batch) {
     for (const op of batch) {
-      const run = operations[op[0]];
+      // Own names only: "toString" or "constructor" are no operations.
+      const run = Array.isArray(op) && Object.hasOwn(operations, op[0]) ? operations[op[0]] : undefined;
       try {
         if (run === undefined) throw new Error("unknown operation");
         run.apply(null, op.slice(1));
@@ -184,10 +185,20 @@
     else document.documentElement.setAttribute(name, value);
   }
 
-  // Sent by the window after the calls a new page had to catch up on: when all of them applied,
-  // the page shows its content, and its earlier failures are behind it.
-  function reportShown() {
-    if (!failureReported) post({ kind: "shown" });
+  // Sent by the window after the calls a new page had to catch up on. "shown" means on the screen:
+  // the calls applied, and the content laid out and painted, which is where a page too big for its
+  // memory dies. So the answer waits until the content is visible (not hidden while a component
+  // is suspended) and two frames have begun since, by when it has been painted.
+  function reportShown(page) {
+    const answer = () => {
+      if (!failureReported) post({ kind: "shown", page: page });
+    };
+    const whenVisible = () => {
+      if (failureReported) return;
+      if (root.getClientRects().length === 0) requestAnimationFrame(whenVisible);
+      else requestAnimationFrame(() => requestAnimationFrame(answer));
+    };
+    whenVisible();
   }
 
   // The program's calls by name, as the inline content and receive() carry them.

@@ -38,7 +38,11 @@ std::optional<PageMessage> parse_page_message(std::string_view json_text) {
     if (auto error = msg.find("error"); error != msg.end() && error->is_string()) failed.error = error->get<std::string>();
     return PageMessage{std::move(failed)};
   }
-  if (*kind == "shown") return PageMessage{PageShown{}};
+  if (*kind == "shown") {
+    auto page = msg.find("page");
+    if (page == msg.end() || !page->is_number_unsigned()) return std::nullopt;
+    return PageMessage{PageShown{page->get<std::uint64_t>()}};
+  }
   if (*kind != "event") return std::nullopt;
 
   PageEvent ev;

@@ -34,9 +34,12 @@ struct PageFailed {
   std::string error;  // the page's description, for the log
 };
 
-// Every call up to the window's "reportShown" applied without a failure: the page shows its
-// content, so the failures before it are behind it.
-struct PageShown {};
+// Every call up to the window's "reportShown" applied without a failure, and the content has been
+// laid out and painted: the failures before it are behind it. `page` is the number the window
+// sent with "reportShown", so a word from a page already replaced is known as such.
+struct PageShown {
+  std::uint64_t page = 0;
+};
 
 using PageMessage = std::variant<PageReady, PageEvent, PageFailed, PageShown>;
 

@@ -53,9 +53,8 @@ int launch(platform::reactive::Element root, LaunchOptions options) {
       // A page reports failures after its "ready"; one heard while the feed waits for a new
       // page's "ready" is about the page being replaced.
       if (feed.live()) window.page_failed(failed->error);
-    } else if (std::holds_alternative<platform::reactive::PageShown>(*message)) {
-      // Likewise: a word from the page being replaced must not clear the new one's count.
-      if (feed.live()) window.page_shown();
+    } else if (const auto* shown = std::get_if<platform::reactive::PageShown>(&*message)) {
+      window.page_shown(shown->page);
     } else {
       runtime.deliver_event(std::get<platform::reactive::PageEvent>(*message));
     }

@@ -135,13 +135,13 @@ void request_page(WindowState& state) {
   webkit_web_view_load_uri(state.view, std::string(kPageUri).c_str());
 }
 
-// A page out of step with the program (its web process stopped, or a call did not apply) is
-// loaded again. `page` is the load the trouble belongs to: a late report about a page already
-// replaced changes nothing. A page that keeps failing before it shows its content gives way to a
-// word saying so, rather than a window that looks alive and answers nothing.
-void load_again(WindowState& state, std::uint64_t page, std::string_view why) {
+// What the window does about a failure of its page (its web process stopped, or a call did not
+// apply): a late report about a page already replaced changes nothing; a page that keeps failing
+// before it shows its content gives way to a word saying so, rather than a window that looks alive
+// and answers nothing.
+void act_on(WindowState& state, PageReloads::Decision decision, std::string_view why) {
   if (state.view == nullptr) return;
-  switch (state.reloads.failed(page)) {
+  switch (decision) {
     case PageReloads::Decision::Stale:
       return;
     case PageReloads::Decision::GiveUp:
@@ -149,10 +149,13 @@ void load_again(WindowState& state, std::uint64_t page, std::string_view why) {
       gtk_stack_set_visible_child_name(state.pages, kStoppedChild);
       gtk_widget_grab_focus(state.try_again);
       return;
+    case PageReloads::Decision::RequestAgain:
+      platform::log::target("platform::shell")->warn("{} before the page asked for reached it; asking for it again", why);
+      break;
     case PageReloads::Decision::LoadAgain:
+      platform::log::target("platform::shell")->warn("{}; loading the page again", why);
       break;
   }
-  platform::log::target("platform::shell")->warn("{}; loading the page again", why);
   request_page(state);
 }
 
@@ -183,8 +186,13 @@ GtkWidget* build_stopped_notice(WindowState& state) {
 void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
   auto* state = static_cast<WindowState*>(data);
   if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
-  load_again(*state, state->reloads.current(),
-             reason == WEBKIT_WEB_PROCESS_CRASHED ? "the page stopped (crashed)" : "the page stopped (out of memory)");
+  act_on(*state, state->reloads.process_stopped(),
+         reason == WEBKIT_WEB_PROCESS_CRASHED ? "the page stopped (crashed)" : "the page stopped (out of memory)");
+}
+
+// From its commit on, the document asked for is the web process's: a stop now is its own failure.
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  if (event == WEBKIT_LOAD_COMMITTED) static_cast<WindowState*>(data)->reloads.committed();
 }
 
 void on_destroy(GtkWidget*, gpointer data) {
@@ -252,6 +260,27 @@ struct HandOver {
   std::uint64_t page;
 };
 
+struct FailedCall {
+  std::weak_ptr<WindowState> state;
+  std::uint64_t page;
+  std::string why;
+};
+
+void on_probed(GObject* object, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<FailedCall> call(static_cast<FailedCall*>(data));
+  GError* error = nullptr;
+  JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(object), result, &error);
+  if (value != nullptr) g_object_unref(value);
+  auto state = call->state.lock();
+  if (error != nullptr) {
+    // Gone with its web process, whose stop is reported by itself.
+    if (state) platform::log::target("platform::shell")->debug("{}, and the page answers nothing", call->why);
+    g_error_free(error);
+    return;
+  }
+  if (state) act_on(*state, state->reloads.failed(call->page), call->why);
+}
+
 void on_handed_over(GObject* object, GAsyncResult* result, gpointer data) {
   std::unique_ptr<HandOver> call(static_cast<HandOver*>(data));
   GError* error = nullptr;
@@ -261,15 +290,18 @@ void on_handed_over(GObject* object, GAsyncResult* result, gpointer data) {
   const bool cancelled = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
   const std::string why = take_error(error);
   auto state = call->state.lock();
-  if (cancelled || !state) return;
-  load_again(*state, call->page, "a call could not run in the page (" + why + ")");
+  if (cancelled || !state || state->view == nullptr || call->page != state->reloads.current()) return;
+  // A call also fails when the web process has stopped, and that stop is counted by itself, for
+  // the page the process held: counted here too, one crash would use up two reloads. Whether the
+  // page still answers tells the two apart.
+  auto failed = std::make_unique<FailedCall>(FailedCall{state, call->page, "a call could not run in the page (" + why + ")"});
+  webkit_web_view_evaluate_javascript(state->view, "0", -1, nullptr, nullptr, state->cancellable, on_probed,
+                                      failed.release());
 }
 
 // The call is the function's string argument: it is never script source, whose size is bounded
 // (a script holding one array literal of many thousands of operations fails to run at all).
 constexpr const char* kReceive = "__quilora.receive(call);";
-// Sent after the calls a new page catches up on; the page answers "shown" when all applied.
-constexpr const char* kReportShown = R"(["reportShown"])";
 
 void send_in(const std::shared_ptr<WindowState>& state, const std::string& call) {
   // A page given up on is dead or out of step; "Try again" brings a new one with everything.
@@ -317,6 +349,7 @@ WebKitWebView* create_web_view(WindowState& state) {
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), &state);
   g_signal_connect(view, "context-menu", G_CALLBACK(on_context_menu), &state);
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &state);
+  g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), &state);
   return view;
 }
 
@@ -380,14 +413,16 @@ void Window::run_script(std::string script) { evaluate_in(*state_, script); }
 
 void Window::send_to_page(std::string call) { send_in(state_, call); }
 
-void Window::page_ready() { send_in(state_, kReportShown); }
+// Sent after the calls a new page catches up on; the page answers "shown", with the number,
+// once all of them applied and its content is on the screen.
+void Window::page_ready() { send_in(state_, "[\"reportShown\"," + std::to_string(state_->reloads.current()) + "]"); }
 
-void Window::page_shown() { state_->reloads.shown(state_->reloads.current()); }
+void Window::page_shown(std::uint64_t page) { state_->reloads.shown(page); }
 
 void Window::page_failed(std::string_view why) {
   // The page's own words, kept short for the log.
   const std::string said(why.substr(0, 300));
-  load_again(*state_, state_->reloads.current(), "a call failed in the page (" + said + ")");
+  act_on(*state_, state_->reloads.failed(state_->reloads.current()), "a call failed in the page (" + said + ")");
 }
 
 void Window::call_function(std::string body, std::function<void(ScriptResult)> done) {

@@ -1,6 +1,7 @@
 #pragma once
 // One GTK window holding the webview that shows the page. Everything here runs on the UI thread.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -82,14 +83,16 @@ class Window {
   // fails in the page (reported by the page, see page_failed) or that cannot run there loads the
   // page again, as after a crash.
   void send_to_page(std::string call);
-  // The page said "ready" and has been sent the calls it lacked: it is asked to say "shown" once
-  // all of them applied.
+  // The page said "ready" and has been sent the calls it lacked: it is asked to say "shown", with
+  // the number of this load, once all of them applied and its content is on the screen.
   void page_ready();
-  // The page shows its content: a failure from now on starts a new count of reloads.
-  void page_shown();
+  // Load `page` shows its content: a failure from now on starts a new count of reloads. A word
+  // from a load already replaced changes nothing.
+  void page_shown(std::uint64_t page);
   // The page reported that a call did not apply: it is loaded again with the whole content. After
-  // three reloads in a row that each failed before showing their content (crashes included), the
-  // window gives up and shows a word and "Try again" in the webview's place.
+  // three reloads in a row that each failed before showing their content (crashes included, each
+  // stopped web process counted once), the window gives up and shows a word and "Try again" in
+  // the webview's place.
   void page_failed(std::string_view why);
   // Runs `body` as the body of an async function (it may await and return a value).
   void call_function(std::string body, std::function<void(ScriptResult)> done);

@@ -16,30 +16,58 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class ShellWindow : public ::testing::Test {
- protected:
-  void SetUp() override {
+// A page of the bare shell host, in a window of its own, with an asset folder of its own.
+class ShellPage {
+ public:
+  ShellPage() {
     std::string pattern = (fs::temp_directory_path() / "shell-e2e-XXXXXX").string();
     root_ = mkdtemp(pattern.data());
     fs::create_directories(root_ / "assets");
     std::ofstream(root_ / "assets" / "style.css") << "body { background-color: rgb(1, 2, 3); }";
     std::ofstream(root_ / "secret.txt") << "secret";
     fs::create_symlink(root_ / "secret.txt", root_ / "assets" / "escape.css");
-    window_ = std::make_unique<WindowProcess>(e2e::WindowProcessOptions{
-        .executable = E2E_SHELL_HOST, .env = {{"QUILORA_E2E_ASSETS", (root_ / "assets").string()}}});
-    ASSERT_TRUE(window_->wait_until("window.__quilora !== undefined")) << window_->output();
   }
-  void TearDown() override {
+  ~ShellPage() {
     window_.reset();
     std::error_code ec;
     fs::remove_all(root_, ec);
   }
 
+  bool open() {
+    window_ = std::make_unique<WindowProcess>(e2e::WindowProcessOptions{
+        .executable = E2E_SHELL_HOST, .env = {{"QUILORA_E2E_ASSETS", (root_ / "assets").string()}}});
+    return window_->wait_until("window.__quilora !== undefined");
+  }
+  WindowProcess& window() { return *window_; }
+
   void apply(const json& batch) {
     window_->eval("__quilora.apply(" + batch.dump() + "); return null;");
     window_->settle();
   }
+  // One call as the window hands it over: JSON text (a string is sent as it stands).
+  void receive(const json& call) {
+    window_->eval("__quilora.receive(" + e2e::js_string(call.is_string() ? call.get<std::string>() : call.dump()) +
+                  "); return null;");
+    window_->settle();
+  }
   std::string main_html() { return window_->eval("return document.getElementById('main').innerHTML;").get<std::string>(); }
+
+  // What the page said of this kind so far: the errors of "failed", the numbers of "shown".
+  json reports(const std::string& kind) {
+    json found = json::array();
+    for (const auto& message : window_->request({{"op", "messages"}})) {
+      if (message.value("kind", "") != kind) continue;
+      found.push_back(message.contains("error") ? message.at("error") : message.value("page", json()));
+    }
+    return found;
+  }
+  bool wait_for_report(const std::string& kind, const json& expected) {
+    for (int attempt = 0; attempt < 200; ++attempt) {
+      if (reports(kind) == expected) return true;
+      std::this_thread::sleep_for(25ms);
+    }
+    return false;
+  }
 
   json page_events(std::size_t expected) {
     json events = json::array();
@@ -54,8 +82,19 @@ class ShellWindow : public ::testing::Test {
     return events;
   }
 
+ private:
   fs::path root_;
   std::unique_ptr<WindowProcess> window_;
+};
+
+class ShellWindow : public ::testing::Test, protected ShellPage {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(open()) << window().output();
+    window_ = &window();
+  }
+
+  WindowProcess* window_ = nullptr;
 };
 
 TEST_F(ShellWindow, AppliesBatchesOnTheNextFrameAndForgetsRemovedNodes) {
@@ -93,45 +132,61 @@ TEST_F(ShellWindow, AppliesBatchesOnTheNextFrameAndForgetsRemovedNodes) {
             json::parse(R"(["typed", true, "http://www.w3.org/2000/svg"])"));
 }
 
-TEST_F(ShellWindow, TakesCallsAsTextAndReportsTheFirstOneThatFailsOncePerPage) {
-  const auto receive = [&](const json& call) {
-    window_->eval("__quilora.receive(" + e2e::js_string(call.is_string() ? call.get<std::string>() : call.dump()) +
-                  "); return null;");
-    window_->settle();
-  };
-  const auto reports = [&](const std::string& kind) {
-    json found = json::array();
-    for (const auto& message : window_->request({{"op", "messages"}})) {
-      if (message.value("kind", "") == kind) found.push_back(message.value("error", ""));
-    }
-    return found;
-  };
+TEST_F(ShellWindow, TakesCallsAsTextAndSaysShownOnceTheContentIsVisibleAndPainted) {
   receive(json::parse(R"(["apply", [["text",1,"a"],["append",0,1],["text",2,"b"],["append",0,2]]])"));
   receive(json::parse(R"(["setRootAttribute", "data-theme", "dark"])"));
   EXPECT_EQ(main_html(), "ab");
   EXPECT_EQ(window_->eval("return document.documentElement.getAttribute('data-theme');"), "dark");
-  // Everything so far applied: asked, the page says it shows its content.
-  receive(json::parse(R"(["reportShown"])"));
-  EXPECT_EQ(reports("shown").size(), 1u);
-  EXPECT_EQ(reports("failed"), json::array());
 
-  // A call that does not apply completely fails: here an operation on a node removed with the one
-  // before it (the rest of the batch is not applied). Then unreadable text, an unknown call, a
-  // batch that is not a list and an unknown operation: reported once per page.
-  receive(json::parse(R"(["apply", [["remove",1],["append",0,1],["text",9,"z"],["append",0,9]]])"));
-  receive(json("[\"apply\", [[\"text\""));
-  receive(json::parse(R"(["reload"])"));
-  receive(json::parse(R"(["apply", 5])"));
-  receive(json::parse(R"(["apply", [["bogus",7]]])"));
-  const json reported = reports("failed");
-  ASSERT_EQ(reported.size(), 1u) << reported;
-  EXPECT_EQ(reported[0], R"(Error: cannot apply ["append",0,1]: unknown node 1)");
-  // A page that failed never says it shows its content again; it goes on with what it is given
-  // until the program replaces it.
-  receive(json::parse(R"(["reportShown"])"));
-  EXPECT_EQ(reports("shown").size(), 1u);
-  receive(json::parse(R"(["apply", [["text",3,"c"],["append",0,3]]])"));
-  EXPECT_EQ(main_html(), "bc");
+  // Everything applied, but out of sight while a component is suspended: not shown yet.
+  receive(json::parse(R"(["apply", [["set_attr",0,"hidden",""]]])"));
+  receive(json::parse(R"(["reportShown", 5])"));
+  window_->settle();
+  window_->settle();
+  EXPECT_EQ(reports("shown"), json::array());
+  // Visible again: "shown", with the number the window sent, once painted.
+  receive(json::parse(R"(["apply", [["remove_attr",0,"hidden"]]])"));
+  EXPECT_TRUE(wait_for_report("shown", json::array({5})));
+  EXPECT_EQ(reports("failed"), json::array());
+}
+
+TEST(ShellWindowCalls, EachCallThatDoesNotApplyCompletelyFailsItsPageOncePerPage) {
+  struct Row {
+    const char* name;
+    std::vector<json> calls;  // after a first call that applies
+    const char* error;        // what the one report starts with
+  };
+  const std::vector<Row> rows = {
+      // An operation on a node removed with the one before it: the rest of the batch is not applied.
+      {"unknown node", {json::parse(R"(["apply", [["remove",1],["append",0,1],["text",9,"z"],["append",0,9]]])")},
+       R"(Error: cannot apply ["append",0,1]: unknown node 1)"},
+      {"unreadable text", {json("[\"apply\", [[\"text\"")}, "SyntaxError: "},
+      {"unknown call", {json::parse(R"(["reload"])")}, "Error: unknown call"},
+      {"batch not a list", {json::parse(R"(["apply", 5])")}, "TypeError: "},
+      {"unknown operation", {json::parse(R"(["apply", [["bogus",7]]])")}, R"(Error: cannot apply ["bogus",7]: unknown operation)"},
+      // Names every object inherits are no operations either.
+      {"inherited toString", {json::parse(R"(["apply", [["toString",1]]])")}, R"(Error: cannot apply ["toString",1]: unknown operation)"},
+      {"inherited constructor", {json::parse(R"(["apply", [["constructor",1]]])")}, R"(Error: cannot apply ["constructor",1]: unknown operation)"},
+      {"inherited hasOwnProperty", {json::parse(R"(["apply", [["hasOwnProperty","x"]]])")}, R"(Error: cannot apply ["hasOwnProperty","x"]: unknown operation)"},
+      // A page reports its first failure only, and never says "shown" after it; it goes on with
+      // what it is given until the program replaces it.
+      {"once per page",
+       {json::parse(R"(["apply", [["bogus",7]]])"), json::parse(R"(["reload"])"), json::parse(R"(["reportShown", 3])")},
+       R"(Error: cannot apply ["bogus",7]: unknown operation)"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ShellPage page;
+    ASSERT_TRUE(page.open());
+    page.receive(json::parse(R"(["apply", [["text",1,"a"],["append",0,1],["text",2,"b"],["append",0,2]]])"));
+    for (const json& call : row.calls) page.receive(call);
+    const json reported = page.reports("failed");
+    ASSERT_EQ(reported.size(), 1u) << reported;
+    EXPECT_EQ(reported[0].get<std::string>().rfind(row.error, 0), 0u) << reported[0];
+    EXPECT_EQ(page.reports("shown"), json::array());
+    page.receive(json::parse(R"(["apply", [["text",3,"c"],["append",0,3]]])"));
+    EXPECT_EQ(page.main_html().back(), 'c');
+  }
 }
 
 TEST_F(ShellWindow, ManagesHeadAndRootAttributeAndServesOnlyTheAssetFolder) {

@@ -48,6 +48,26 @@ class PageRecoveryWindow : public e2e::DemoWindowTest {
     return false;
   }
 
+  // How many messages of this kind the pages have posted so far.
+  std::size_t said(const std::string& kind) {
+    std::size_t n = 0;
+    for (const auto& message : window_->request({{"op", "messages"}})) n += message.value("kind", "") == kind ? 1 : 0;
+    return n;
+  }
+  bool wait_until_said(const std::string& kind, std::size_t count) {
+    for (int attempt = 0; attempt < 1200; ++attempt) {
+      if (said(kind) >= count) return true;
+      std::this_thread::sleep_for(50ms);
+    }
+    return false;
+  }
+
+  void kill_web_processes() {
+    const auto web = e2e::descendants_named(window_->pid(), "WebKitWebProces");
+    ASSERT_FALSE(web.empty());
+    for (pid_t pid : web) kill(pid, SIGKILL);
+  }
+
   std::size_t count_in_output(const std::string& words) {
     const std::string output = window_->output();
     std::size_t n = 0;
@@ -62,9 +82,7 @@ TEST_F(PageRecoveryWindow, EveryCrashOfTheWebProcessIsRecoveredFromHoweverManyTh
     std::this_thread::sleep_for(2s);
     const bool home = crash % 2 == 1;
     window_->eval("window.marker = 1; return null;");
-    const auto web = e2e::descendants_named(window_->pid(), "WebKitWebProces");
-    ASSERT_FALSE(web.empty()) << crash;
-    for (pid_t pid : web) kill(pid, SIGKILL);
+    ASSERT_NO_FATAL_FAILURE(kill_web_processes()) << crash;
 
     ASSERT_TRUE(window_->wait_for_new_page("document.title === " + e2e::js_string(home ? kHomeTitle : kPrivacyTitle) +
                                            " && document.querySelector('#main nav.navbar') !== null"))
@@ -103,6 +121,74 @@ TEST_F(PageRecoveryWindow, APageThatFailsAtEveryLoadGivesWayToAWordAndTryAgainBr
   window_->eval("__quilora.apply([['set_text', 987654321, 'x']]); return null;");
   ASSERT_TRUE(notice_shown()) << window_->output();
   EXPECT_EQ(count_in_output("loading the page again"), 6u) << window_->output();
+}
+
+TEST_F(PageRecoveryWindow, ACallThatCannotRunInAPageThatLivesOnCountsAsItsFailure) {
+  // From now on every page's way in throws: each call the window hands over fails, while the web
+  // process lives on.
+  window_->request({{"op", "spoil_loads"},
+                    {"script", "const freeze = Object.freeze; Object.freeze = (o) => {"
+                               " if (o && typeof o.receive === 'function') o.receive = () => { throw new Error('spoiled way in'); };"
+                               " return freeze(o); };"}});
+  window_->eval("__quilora.apply([['set_text', 987654321, 'x']]); return null;");
+  ASSERT_TRUE(notice_shown()) << window_->output();
+  EXPECT_EQ(count_in_output("a call could not run in the page (Error: spoiled way in); loading the page again"), 2u)
+      << window_->output();
+  EXPECT_EQ(count_in_output("a call could not run in the page (Error: spoiled way in); not loading the page any more"), 1u)
+      << window_->output();
+}
+
+TEST_F(PageRecoveryWindow, OneCrashIsOneReloadAlsoWhileACallToTheReloadedPageIsOnItsWay) {
+  ASSERT_TRUE(wait_until_said("shown", 1)) << window_->output();
+  // Every new page keeps its web process busy right after it said "ready", as a long page laying
+  // out its content does: the calls the window sends it then are still on their way.
+  window_->request({{"op", "spoil_loads"},
+                    {"script", "document.addEventListener('DOMContentLoaded', () => {"
+                               " const end = Date.now() + 5000; while (Date.now() < end) {} });"}});
+  for (int crash = 1; crash <= 3; ++crash) {
+    // The busy page answers no script; it is left alone until it dies.
+    const std::size_t readies = said("ready");
+    kill_web_processes();
+    if (crash == 3) break;
+    ASSERT_TRUE(wait_until_said("ready", readies + 1)) << "crash " << crash << "\n" << window_->output();
+    std::this_thread::sleep_for(500ms);
+  }
+
+  ASSERT_TRUE(window_->wait_for_new_page("document.title === " + e2e::js_string(kHomeTitle) +
+                                         " && document.querySelector('#main nav.navbar') !== null"))
+      << window_->output();
+  EXPECT_TRUE(link_works("footer a[href=\"/privacy\"]", kPrivacyTitle)) << window_->output();
+  EXPECT_EQ(count_in_output("loading the page again"), 3u) << window_->output();
+  EXPECT_EQ(count_in_output("asking for it again"), 0u) << window_->output();
+  EXPECT_EQ(count_in_output("not loading the page any more"), 0u) << window_->output();
+}
+
+TEST_F(PageRecoveryWindow, APageWhoseContentNeverReachesTheScreenAndWhoseProcessDiesAtEveryLoadGivesUp) {
+  ASSERT_TRUE(wait_until_said("shown", 1)) << window_->output();
+  // From now on the content applies but is never laid out on the screen.
+  window_->request({{"op", "spoil_loads"}, {"style", "#main { display: none !important; }"}});
+  for (int crash = 1; crash <= 4; ++crash) {
+    window_->eval("window.marker = 1; return null;");
+    kill_web_processes();
+    if (crash == 4) break;
+    // The new page has applied its content, and had time to say "shown" were that all it took.
+    ASSERT_TRUE(window_->wait_for_new_page("document.querySelector('#main nav.navbar') !== null"))
+        << "crash " << crash << "\n" << window_->output();
+    window_->settle();
+    std::this_thread::sleep_for(500ms);
+  }
+  ASSERT_TRUE(notice_shown()) << window_->output();
+  EXPECT_EQ(count_in_output("loading the page again"), 3u) << window_->output();
+  EXPECT_EQ(count_in_output("not loading the page any more"), 1u) << window_->output();
+  EXPECT_EQ(said("shown"), 1u);
+
+  window_->request({{"op", "mend_loads"}});
+  window_->request({{"op", "button"}, {"label", "Try again"}});
+  ASSERT_TRUE(window_->wait_for_new_page("document.title === '" + std::string(kHomeTitle) +
+                                         "' && document.querySelectorAll('#main a[href^=\"/listings/\"]').length > 0"))
+      << window_->output();
+  EXPECT_TRUE(wait_until_said("shown", 2)) << window_->output();
+  EXPECT_TRUE(link_works("footer a[href=\"/privacy\"]", kPrivacyTitle)) << window_->output();
 }
 
 }  // namespace

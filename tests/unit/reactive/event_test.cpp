@@ -119,8 +119,13 @@ TEST(Events, AFailedOrShownPageIsReportedAndLeftToTheWindow) {
     ASSERT_TRUE(message && std::holds_alternative<PageFailed>(*message)) << text;
     EXPECT_EQ(std::get<PageFailed>(*message).error, error);
   }
-  const auto shown = parse_page_message(R"({"kind":"shown"})");
-  EXPECT_TRUE(shown && std::holds_alternative<PageShown>(*shown));
+  const auto shown = parse_page_message(R"({"kind":"shown","page":7})");
+  ASSERT_TRUE(shown && std::holds_alternative<PageShown>(*shown));
+  EXPECT_EQ(std::get<PageShown>(*shown).page, 7u);
+  // Without the number of the load it answers for, it could clear a later page's count.
+  for (const char* text : {R"({"kind":"shown"})", R"({"kind":"shown","page":"7"})", R"({"kind":"shown","page":-1})"}) {
+    EXPECT_FALSE(parse_page_message(text)) << text;
+  }
   Log log;
   TestApp app(component(Clickable, {&log}));
   const std::string before = app.dom().html();

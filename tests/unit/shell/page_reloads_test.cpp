@@ -44,6 +44,46 @@ TEST(PageReloads, FailuresAfterAShownPageStartANewCountHoweverManyThereAre) {
   EXPECT_EQ(reloads.failed(reloads.current()), Decision::GiveUp);
 }
 
+TEST(PageReloads, AStoppedWebProcessIsOneFailureOfThePageItHeldWhicheverWordComesFirst) {
+  {
+    // The stop first: the late failure of a call of the same page is stale.
+    PageReloads reloads(3);
+    const auto page = reloads.current();
+    EXPECT_EQ(reloads.process_stopped(), Decision::LoadAgain);
+    EXPECT_EQ(reloads.failed(page), Decision::Stale);
+  }
+  {
+    // A failure first (a call, or the page's "failed"), then the stop of the process that still
+    // held that page: the request for the next page went with it and is made again, uncounted.
+    PageReloads reloads(3);
+    ASSERT_EQ(reloads.failed(reloads.current()), Decision::LoadAgain);
+    const auto asked = reloads.current();
+    EXPECT_EQ(reloads.process_stopped(), Decision::RequestAgain);
+    EXPECT_EQ(reloads.current(), asked);
+    // Once only: the new process holds that page, and its stop is that page's own failure.
+    EXPECT_EQ(reloads.process_stopped(), Decision::LoadAgain);
+    EXPECT_EQ(reloads.process_stopped(), Decision::LoadAgain);
+    EXPECT_EQ(reloads.process_stopped(), Decision::GiveUp);
+  }
+  {
+    // The page asked for reached the process before it stopped: a failure of its own.
+    PageReloads reloads(3);
+    ASSERT_EQ(reloads.failed(reloads.current()), Decision::LoadAgain);
+    reloads.committed();
+    EXPECT_EQ(reloads.process_stopped(), Decision::LoadAgain);
+  }
+  {
+    // A process that stops at every load, before or after its page reached it: three reloads.
+    PageReloads reloads(3);
+    for (int n = 0; n < 3; ++n) {
+      if (n == 1) reloads.committed();
+      ASSERT_EQ(reloads.process_stopped(), Decision::LoadAgain) << n;
+    }
+    EXPECT_EQ(reloads.process_stopped(), Decision::GiveUp);
+    EXPECT_EQ(reloads.process_stopped(), Decision::Stale);
+  }
+}
+
 TEST(PageReloads, TryingAgainAfterGivingUpGivesANewPageAFreshBudget) {
   PageReloads reloads(3);
   while (reloads.failed(reloads.current()) != Decision::GiveUp) {
