@@ -22,10 +22,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -74,17 +72,14 @@ void write_file(const fs::path& path, const std::string& text) {
   if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
+// The first number of a file, or the number after `key` on the line that starts with it; -1 if none.
 long long read_number(const fs::path& path, const std::string& key = {}) {
   std::ifstream in(path);
   for (std::string line; std::getline(in, line);) {
     std::istringstream words(line);
     std::string first;
     long long value = 0;
-    if (key.empty()) {
-      if (std::istringstream(line) >> value) return value;
-    } else if (words >> first >> value && first == key) {
-      return value;
-    }
+    if (key.empty() ? static_cast<bool>(words >> value) : (words >> first >> value && first == key)) return value;
   }
   return -1;
 }
@@ -298,7 +293,16 @@ int main(int argc, char** argv) {
     for (std::size_t p = 0; p < programs.size(); ++p) order[p] = n % 2 == 0 ? p : programs.size() - 1 - p;
     for (std::size_t p : order) {
       std::fprintf(stderr, "limit %d MB, %s\n", limit, programs[p].c_str());
-      const Outcome outcome = run_once(programs[p], market, limit, settings);
+      Outcome outcome;
+      try {
+        outcome = run_once(programs[p], market, limit, settings);
+      } catch (const std::exception& error) {
+        // One run that could not be made is reported, and the others still run.
+        std::fprintf(stderr, "%s\n", error.what());
+        std::printf("| %d MB | %s | not run (see standard error) | | | | | | | |\n", limit, p == 0 ? "A" : "B");
+        ++faults;
+        continue;
+      }
       faults += outcome.ended == "still reloading" || outcome.in_a_row > 3 ? 1 : 0;
       std::printf("| %d MB | %s | %s | %d | %d | %d | %s | %lld | %.0f | %.0f |\n", limit, p == 0 ? "A" : "B",
                   outcome.ended.c_str(), outcome.reloads, outcome.in_a_row, outcome.asked_again,

@@ -38,7 +38,6 @@ class ShellPage {
         .executable = E2E_SHELL_HOST, .env = {{"QUILORA_E2E_ASSETS", (root_ / "assets").string()}}});
     return window_->wait_until("window.__quilora !== undefined");
   }
-  WindowProcess& window() { return *window_; }
 
   void apply(const json& batch) {
     window_->eval("__quilora.apply(" + batch.dump() + "); return null;");
@@ -82,19 +81,16 @@ class ShellPage {
     return events;
   }
 
+ protected:
+  std::unique_ptr<WindowProcess> window_;
+
  private:
   fs::path root_;
-  std::unique_ptr<WindowProcess> window_;
 };
 
 class ShellWindow : public ::testing::Test, protected ShellPage {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(open()) << window().output();
-    window_ = &window();
-  }
-
-  WindowProcess* window_ = nullptr;
+  void SetUp() override { ASSERT_TRUE(open()) << window_->output(); }
 };
 
 TEST_F(ShellWindow, AppliesBatchesOnTheNextFrameAndForgetsRemovedNodes) {
