@@ -59,11 +59,13 @@ class PageReloads {
     if (page == page_ && !given_up_) in_a_row_ = 0;
   }
 
-  // The user asks for the page after the window gave up: a new page with a fresh budget.
+  // The user asks for the page after the window gave up: a new page with a fresh budget. The
+  // failures before are behind it, so the next stop is its own, whether or not it reached the
+  // process.
   void try_again() noexcept {
     given_up_ = false;
     in_a_row_ = 0;
-    ++page_;
+    held_ = ++page_;
   }
 
  private:

@@ -95,6 +95,12 @@ TEST(PageReloads, TryingAgainAfterGivingUpGivesANewPageAFreshBudget) {
   EXPECT_EQ(reloads.failed(given_up), Decision::Stale);
   for (int n = 0; n < 3; ++n) ASSERT_EQ(reloads.failed(reloads.current()), Decision::LoadAgain) << n;
   EXPECT_EQ(reloads.failed(reloads.current()), Decision::GiveUp);
+
+  // Stops from the first one after "Try again", before its page reached the new process: each is
+  // that page's own failure, not a request to make again.
+  reloads.try_again();
+  for (int n = 0; n < 3; ++n) ASSERT_EQ(reloads.process_stopped(), Decision::LoadAgain) << n;
+  EXPECT_EQ(reloads.process_stopped(), Decision::GiveUp);
 }
 
 TEST(PageReloads, ALimitOfZeroNeverReloads) {
