@@ -49,6 +49,12 @@ class ShellPage {
                   "); return null;");
     window_->settle();
   }
+  // Returns once a sound page would have answered a "reportShown" received before: it answers in
+  // the third frame after the call (one to apply it, two to paint), and what it posted by then
+  // arrives before this eval's result.
+  void past_a_sound_answer() {
+    window_->eval("for (let frame = 0; frame < 4; ++frame) await new Promise(r => requestAnimationFrame(r)); return null;");
+  }
   std::string main_html() { return window_->eval("return document.getElementById('main').innerHTML;").get<std::string>(); }
 
   // What the page said of this kind so far: the errors of "failed", the numbers of "shown".
@@ -137,8 +143,7 @@ TEST_F(ShellWindow, TakesCallsAsTextAndSaysShownOnceTheContentIsVisibleAndPainte
   // Everything applied, but out of sight while a component is suspended: not shown yet.
   receive(json::parse(R"(["apply", [["set_attr",0,"hidden",""]]])"));
   receive(json::parse(R"(["reportShown", 5])"));
-  window_->settle();
-  window_->settle();
+  past_a_sound_answer();
   EXPECT_EQ(reports("shown"), json::array());
   // Visible again: "shown", with the number the window sent, once painted.
   receive(json::parse(R"(["apply", [["remove_attr",0,"hidden"]]])"));
@@ -176,6 +181,7 @@ TEST(ShellWindowCalls, EachCallThatDoesNotApplyCompletelyFailsItsPageOncePerPage
     ASSERT_TRUE(page.open());
     page.receive(json::parse(R"(["apply", [["text",1,"a"],["append",0,1],["text",2,"b"],["append",0,2]]])"));
     for (const json& call : row.calls) page.receive(call);
+    page.past_a_sound_answer();
     const json reported = page.reports("failed");
     ASSERT_EQ(reported.size(), 1u) << reported;
     EXPECT_EQ(reported[0].get<std::string>().rfind(row.error, 0), 0u) << reported[0];
