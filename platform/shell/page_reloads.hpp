@@ -5,7 +5,11 @@
 // nothing. The budget is for failures in a row: a page that fails again before it has shown its
 // content is loaded again at most `limit` times, so a fault that comes back with every load cannot
 // keep the window reloading; once a page has shown its content, the next failure starts a new
-// count, so faults hours apart are always recovered from.
+// count, so faults hours apart are always recovered from. A page in a window off the screen gets
+// no frames and cannot show anything, nor die laying out content that is not drawn: the window
+// counts it as shown once it has stayed up 30 seconds without failing (off_screen_page_settles),
+// so there too faults 30 seconds or more apart are recovered from, while one that comes back
+// with every load, within seconds, still ends the reloads. The visible page is held to "shown".
 //
 // A stopped web process is one failure of the page it held, whichever word of it comes first: a
 // page that failed a call and was asked for again may still be in the process that then stops,

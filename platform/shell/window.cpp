@@ -22,6 +22,10 @@ struct WindowState {
   std::filesystem::path asset_folder;
   bool page_requested = false;
   PageReloads reloads;
+  std::chrono::milliseconds off_screen_page_settles{};
+  std::uint64_t ready_page = 0;  // the page that last said "ready"
+  bool ready_long_enough = false;  // it has stayed up off_screen_page_settles since
+  guint settle_timer = 0;
   std::function<void(std::string_view)> on_message;
   std::function<std::string()> page_content;
   std::function<void()> on_page_lost;
@@ -195,6 +199,45 @@ void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
   if (event == WEBKIT_LOAD_COMMITTED) static_cast<WindowState*>(data)->reloads.committed();
 }
 
+// Whether the page gets frames: WebKit stops them while the view is unmapped or its window is
+// minimised (the desktop also reports a window on another workspace as minimised).
+bool on_screen(const WindowState& state) {
+  if (state.view == nullptr || !gtk_widget_get_mapped(GTK_WIDGET(state.view))) return false;
+  GdkWindow* surface = state.window != nullptr ? gtk_widget_get_window(state.window) : nullptr;
+  return surface != nullptr && (gdk_window_get_state(surface) & GDK_WINDOW_STATE_ICONIFIED) == 0;
+}
+
+// A page off the screen that has stayed up long enough without failing counts as shown: checked
+// when its time is up and again whenever the window leaves the screen.
+void settle_if_off_screen(WindowState& state) {
+  const std::uint64_t page = state.ready_page;
+  if (state.view == nullptr || !state.ready_long_enough || page != state.reloads.current() || state.reloads.given_up() ||
+      on_screen(state)) {
+    return;
+  }
+  state.ready_long_enough = false;
+  platform::log::target("platform::shell")->info("the page has stayed up off the screen; counting it as shown");
+  state.reloads.shown(page);
+}
+
+gboolean on_settle_due(gpointer data) {
+  if (auto state = static_cast<std::weak_ptr<WindowState>*>(data)->lock()) {
+    state->settle_timer = 0;
+    state->ready_long_enough = true;
+    settle_if_off_screen(*state);
+  }
+  return G_SOURCE_REMOVE;
+}
+
+void delete_weak_state(gpointer data) { delete static_cast<std::weak_ptr<WindowState>*>(data); }
+
+void on_view_unmapped(GtkWidget*, gpointer data) { settle_if_off_screen(*static_cast<WindowState*>(data)); }
+
+gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer data) {
+  if ((event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0) settle_if_off_screen(*static_cast<WindowState*>(data));
+  return FALSE;
+}
+
 void on_destroy(GtkWidget*, gpointer data) {
   auto* state = static_cast<WindowState*>(data);
   state->window = nullptr;
@@ -350,6 +393,7 @@ WebKitWebView* create_web_view(WindowState& state) {
   g_signal_connect(view, "context-menu", G_CALLBACK(on_context_menu), &state);
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &state);
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), &state);
+  g_signal_connect(view, "unmap", G_CALLBACK(on_view_unmapped), &state);
   return view;
 }
 
@@ -360,6 +404,7 @@ Window::Window(WindowConfig config) : state_(std::make_shared<WindowState>()) {
   state.asset_folder =
       config.asset_folder.empty() ? find_asset_folder(executable_folder()) : std::move(config.asset_folder);
   state.cancellable = g_cancellable_new();
+  state.off_screen_page_settles = config.off_screen_page_settles;
 
   state.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(state.window), config.title.c_str());
@@ -375,6 +420,7 @@ Window::Window(WindowConfig config) : state_(std::make_shared<WindowState>()) {
   gtk_box_pack_start(GTK_BOX(box), GTK_WIDGET(state.pages), TRUE, TRUE, 0);
   gtk_container_add(GTK_CONTAINER(state.window), box);
   g_signal_connect(state.window, "destroy", G_CALLBACK(on_destroy), &state);
+  g_signal_connect(state.window, "window-state-event", G_CALLBACK(on_window_state), &state);
 }
 
 Window::~Window() {
@@ -383,6 +429,7 @@ Window::~Window() {
   state_->page_content = nullptr;
   state_->on_page_lost = nullptr;
   if (state_->window != nullptr) gtk_widget_destroy(state_->window);
+  if (state_->settle_timer != 0) g_source_remove(state_->settle_timer);
   g_cancellable_cancel(state_->cancellable);
   g_object_unref(state_->cancellable);
 }
@@ -414,8 +461,18 @@ void Window::run_script(std::string script) { evaluate_in(*state_, script); }
 void Window::send_to_page(std::string call) { send_in(state_, call); }
 
 // Sent after the calls a new page catches up on; the page answers "shown", with the number,
-// once all of them applied and its content is on the screen.
-void Window::page_ready() { send_in(state_, "[\"reportShown\"," + std::to_string(state_->reloads.current()) + "]"); }
+// once all of them applied and its content is on the screen. Off the screen it cannot, and the
+// window counts the time it stays up instead (its own timer: a hidden page's may not run).
+void Window::page_ready() {
+  WindowState& state = *state_;
+  if (state.view == nullptr || state.reloads.given_up()) return;
+  send_in(state_, "[\"reportShown\"," + std::to_string(state.reloads.current()) + "]");
+  state.ready_page = state.reloads.current();
+  state.ready_long_enough = false;
+  if (state.settle_timer != 0) g_source_remove(state.settle_timer);
+  state.settle_timer = g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(state.off_screen_page_settles.count()),
+                                          on_settle_due, new std::weak_ptr<WindowState>(state_), delete_weak_state);
+}
 
 void Window::page_shown(std::uint64_t page) { state_->reloads.shown(page); }
 

@@ -1,6 +1,7 @@
 #pragma once
 // One GTK window holding the webview that shows the page. Everything here runs on the UI thread.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -25,6 +26,10 @@ struct WindowConfig {
   int height = 800;
   // Empty: the folder rule applied to the running executable's folder.
   std::filesystem::path asset_folder;
+  // A page in a window off the screen (minimised, hidden, on another workspace) gets no frames, so
+  // it cannot say "shown"; nor can it die laying out content that is not drawn. Once it has stayed
+  // up this long since it said "ready", without failing, it counts as shown.
+  std::chrono::milliseconds off_screen_page_settles = std::chrono::seconds(30);
 };
 
 // A script's value as JSON text ("null" for undefined), or the error the page reported.
@@ -84,7 +89,9 @@ class Window {
   // page again, as after a crash.
   void send_to_page(std::string call);
   // The page said "ready" and has been sent the calls it lacked: it is asked to say "shown", with
-  // the number of this load, once all of them applied and its content is on the screen.
+  // the number of this load, once all of them applied and its content is on the screen. While
+  // the window is off the screen the page cannot; it counts as shown once it has stayed up
+  // off_screen_page_settles.
   void page_ready();
   // Load `page` shows its content: a failure from now on starts a new count of reloads. A word
   // from a load already replaced changes nothing.

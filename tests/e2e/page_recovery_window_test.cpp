@@ -22,10 +22,15 @@ constexpr const char* kHomeTitle = "Quilora - Handmade Art & Crafts Marketplace"
 constexpr const char* kPrivacyTitle = "Privacy Policy - Quilora";
 constexpr const char* kStopped = "The page stopped and could not be shown again.";
 
+// Off the screen a page counts as shown once it has stayed up this long (30 s in the program).
+constexpr auto kOffScreenSettle = 3s;
+
 class PageRecoveryWindow : public e2e::DemoWindowTest {
  protected:
   void SetUp() override {
     DemoWindowTest::SetUp();
+    window_env_["QUILORA_E2E_OFF_SCREEN_SETTLE_MS"] =
+        std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(kOffScreenSettle).count());
     open_window(E2E_QUILORA_HOST);
     ASSERT_TRUE(window_->wait_until("document.title === '" + std::string(kHomeTitle) + "'")) << window_->output();
   }
@@ -37,6 +42,7 @@ class PageRecoveryWindow : public e2e::DemoWindowTest {
   }
 
   json shown() { return window_->request({{"op", "shown"}}); }
+  void off_screen(bool off) { window_->request({{"op", "off_screen"}, {"value", off}}); }
 
   bool notice_shown() {
     for (int attempt = 0; attempt < 600; ++attempt) {
@@ -60,6 +66,18 @@ class PageRecoveryWindow : public e2e::DemoWindowTest {
       std::this_thread::sleep_for(50ms);
     }
     return false;
+  }
+
+  // Kills the web process `times` times, each time `after` the new page said "ready" (the last
+  // time, nothing is waited for).
+  void kill_after_each_ready(int times, std::chrono::milliseconds after) {
+    for (int crash = 1; crash <= times; ++crash) {
+      const std::size_t readies = said("ready");
+      ASSERT_NO_FATAL_FAILURE(kill_web_processes()) << crash;
+      if (crash == times) break;
+      ASSERT_TRUE(wait_until_said("ready", readies + 1)) << "crash " << crash << "\n" << window_->output();
+      std::this_thread::sleep_for(after);
+    }
   }
 
   void kill_web_processes() {
@@ -145,14 +163,8 @@ TEST_F(PageRecoveryWindow, OneCrashIsOneReloadAlsoWhileACallToTheReloadedPageIsO
   window_->request({{"op", "spoil_loads"},
                     {"script", "document.addEventListener('DOMContentLoaded', () => {"
                                " const end = Date.now() + 5000; while (Date.now() < end) {} });"}});
-  for (int crash = 1; crash <= 3; ++crash) {
-    // The busy page answers no script; it is left alone until it dies.
-    const std::size_t readies = said("ready");
-    kill_web_processes();
-    if (crash == 3) break;
-    ASSERT_TRUE(wait_until_said("ready", readies + 1)) << "crash " << crash << "\n" << window_->output();
-    std::this_thread::sleep_for(500ms);
-  }
+  // The busy page answers no script; it is left alone until it dies.
+  ASSERT_NO_FATAL_FAILURE(kill_after_each_ready(3, 500ms));
 
   ASSERT_TRUE(window_->wait_for_new_page("document.title === " + e2e::js_string(kHomeTitle) +
                                          " && document.querySelector('#main nav.navbar') !== null"))
@@ -161,6 +173,45 @@ TEST_F(PageRecoveryWindow, OneCrashIsOneReloadAlsoWhileACallToTheReloadedPageIsO
   EXPECT_EQ(count_in_output("loading the page again"), 3u) << window_->output();
   EXPECT_EQ(count_in_output("asking for it again"), 0u) << window_->output();
   EXPECT_EQ(count_in_output("not loading the page any more"), 0u) << window_->output();
+}
+
+TEST_F(PageRecoveryWindow, AStopAfterThePageLoadedAgainReachedItsProcessIsThatPagesOwnFailure) {
+  // A call fails in the live page, which is loaded again in the same process.
+  const std::size_t readies = said("ready");
+  window_->eval("__quilora.apply([['set_text', 987654321, 'x']]); return null;");
+  ASSERT_TRUE(wait_until_said("ready", readies + 1)) << window_->output();
+  window_->eval("window.marker = 1; return null;");
+  kill_web_processes();
+  ASSERT_TRUE(window_->wait_for_new_page("document.querySelector('#main nav.navbar') !== null")) << window_->output();
+  EXPECT_EQ(count_in_output("loading the page again"), 2u) << window_->output();
+  EXPECT_EQ(count_in_output("asking for it again"), 0u) << window_->output();
+}
+
+TEST_F(PageRecoveryWindow, OffTheScreenCrashesSomeSecondsApartAreRecoveredFromAndOnesAtEveryLoadEndInTheWord) {
+  ASSERT_TRUE(wait_until_said("shown", 1)) << window_->output();
+  off_screen(true);
+  // Each new page, which gets no frames and so never says "shown", stays up a while.
+  ASSERT_NO_FATAL_FAILURE(kill_after_each_ready(4, kOffScreenSettle + 1s));
+  ASSERT_TRUE(wait_until_said("ready", 5)) << window_->output();
+  std::this_thread::sleep_for(1s);
+  EXPECT_EQ(said("shown"), 1u);
+  EXPECT_EQ(count_in_output("loading the page again"), 4u) << window_->output();
+  EXPECT_EQ(count_in_output("not loading the page any more"), 0u) << window_->output();
+
+  // Back on the screen, the page is there, says "shown" and works.
+  off_screen(false);
+  EXPECT_TRUE(wait_until_said("shown", 2)) << window_->output();
+  EXPECT_TRUE(shown().at("page").get<bool>());
+  ASSERT_TRUE(link_works("footer a[href=\"/privacy\"]", kPrivacyTitle)) << window_->output();
+
+  // Off the screen again, a fault that comes back a second after every load: three reloads, then
+  // the word, which is there when the window comes back.
+  off_screen(true);
+  ASSERT_NO_FATAL_FAILURE(kill_after_each_ready(4, 1s));
+  off_screen(false);
+  ASSERT_TRUE(notice_shown()) << window_->output();
+  EXPECT_EQ(count_in_output("loading the page again"), 7u) << window_->output();
+  EXPECT_EQ(count_in_output("not loading the page any more"), 1u) << window_->output();
 }
 
 TEST_F(PageRecoveryWindow, APageWhoseContentNeverReachesTheScreenAndWhoseProcessDiesAtEveryLoadGivesUp) {

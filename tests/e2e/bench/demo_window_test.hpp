@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -30,9 +31,11 @@ class DemoWindowTest : public ::testing::Test, protected PageDriver {
   // Starts the program against the marketplace and waits for its navigation bar.
   void open_window(const std::filesystem::path& executable,
                    std::function<void(const std::filesystem::path&)> prepare = {}) {
+    auto env = window_env_;
+    env["API_URL"] = market_.base_url();
     window_ = std::make_unique<WindowProcess>(WindowProcessOptions{
         .executable = executable,
-        .env = {{"API_URL", market_.base_url()}},
+        .env = std::move(env),
         .prepare = std::move(prepare),
     });
     drive(*window_);
@@ -40,6 +43,7 @@ class DemoWindowTest : public ::testing::Test, protected PageDriver {
   }
 
   quilora::mock::DemoMarketplace market_;
+  std::map<std::string, std::string> window_env_;  // more variables for the program
   std::unique_ptr<WindowProcess> window_;
 };
 

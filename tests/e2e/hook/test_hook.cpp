@@ -263,6 +263,14 @@ void TestHook::handle_line(const std::string& line) {
     webkit_user_content_manager_remove_all_scripts(content);
     webkit_user_content_manager_remove_all_style_sheets(content);
     reply(id, true, "null", "");
+  } else if (op == "off_screen") {
+    GtkWidget* window = GTK_WIDGET(window_.gtk_window());
+    if (request.value("value", true)) {
+      gtk_widget_hide(window);
+    } else {
+      gtk_widget_show(window);
+    }
+    reply(id, true, "null", "");
   } else if (op == "close") {
     reply(id, true, "null", "");
     window_.close();

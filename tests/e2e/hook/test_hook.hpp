@@ -24,10 +24,13 @@
 //   {"op": "spoil_loads", "style": CSS}  applies CSS to the page now and at every later load, as
 //                                   a user style sheet (over the page's own rules)
 //   {"op": "mend_loads"}            no longer runs those scripts nor applies those styles
+//   {"op": "off_screen", "value": B}  takes the window off the screen (unmaps it, which gives the
+//                                   page no frames, as minimising does) or puts it back
 //   {"op": "heap"}                  bytes of the C heap in use (malloc's arenas and mapped blocks);
 //                                   its free part is handed back to the system first
 //
-// Scripts wait until the page has finished loading. When the test's end of the socket closes, the
+// Scripts wait until the page has finished loading. The host reads QUILORA_E2E_OFF_SCREEN_SETTLE_MS,
+// when set, as the window's off_screen_page_settles (tests that cannot wait 30 s each time). When the test's end of the socket closes, the
 // window is closed, so a host never outlives its test.
 
 #include <functional>
@@ -48,6 +51,7 @@ class Runtime;
 namespace e2e {
 
 inline constexpr const char* kHookFdVariable = "QUILORA_E2E_HOOK_FD";
+inline constexpr const char* kOffScreenSettleVariable = "QUILORA_E2E_OFF_SCREEN_SETTLE_MS";
 
 std::optional<int> hook_fd_from_environment();
 

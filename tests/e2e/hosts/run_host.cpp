@@ -1,6 +1,7 @@
 #include "tests/e2e/hosts/run_host.hpp"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "desktop/src/logging/install_logging.hpp"
@@ -20,6 +21,9 @@ void run_host(platform::reactive::Element root) {
     platform::shell::end_process(2);
   }
   platform::shell::LaunchOptions options;
+  if (const char* settle = std::getenv(kOffScreenSettleVariable)) {
+    options.window.off_screen_page_settles = std::chrono::milliseconds(std::strtol(settle, nullptr, 10));
+  }
   options.on_window = [fd](platform::shell::Window& window, platform::reactive::Runtime& runtime) {
     return std::static_pointer_cast<void>(std::make_shared<TestHook>(window, *fd, &runtime));
   };
