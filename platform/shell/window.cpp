@@ -208,7 +208,8 @@ bool on_screen(const WindowState& state) {
 }
 
 // A page off the screen that has stayed up long enough without failing counts as shown: checked
-// when its time is up and again whenever the window leaves the screen.
+// when its time is up and again when the window is minimised later. Not when the view is unmapped:
+// the program does that only as the window closes or gives way to the word.
 void settle_if_off_screen(WindowState& state) {
   const std::uint64_t page = state.ready_page;
   if (state.view == nullptr || !state.ready_long_enough || page != state.reloads.current() || state.reloads.given_up() ||
@@ -230,8 +231,6 @@ gboolean on_settle_due(gpointer data) {
 }
 
 void delete_weak_state(gpointer data) { delete static_cast<std::weak_ptr<WindowState>*>(data); }
-
-void on_view_unmapped(GtkWidget*, gpointer data) { settle_if_off_screen(*static_cast<WindowState*>(data)); }
 
 gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer data) {
   if ((event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0) settle_if_off_screen(*static_cast<WindowState*>(data));
@@ -393,7 +392,6 @@ WebKitWebView* create_web_view(WindowState& state) {
   g_signal_connect(view, "context-menu", G_CALLBACK(on_context_menu), &state);
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &state);
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), &state);
-  g_signal_connect(view, "unmap", G_CALLBACK(on_view_unmapped), &state);
   return view;
 }
 

@@ -29,9 +29,10 @@
 //   {"op": "heap"}                  bytes of the C heap in use (malloc's arenas and mapped blocks);
 //                                   its free part is handed back to the system first
 //
-// Scripts wait until the page has finished loading. The host reads QUILORA_E2E_OFF_SCREEN_SETTLE_MS,
-// when set, as the window's off_screen_page_settles (tests that cannot wait 30 s each time). When the test's end of the socket closes, the
-// window is closed, so a host never outlives its test.
+// Scripts wait until the page has finished loading. When the test's end of the socket closes, the
+// window is closed, so a host never outlives its test. The host reads
+// QUILORA_E2E_OFF_SCREEN_SETTLE_MS, when set, as the window's off_screen_page_settles (for tests
+// that cannot wait 30 s each time).
 
 #include <functional>
 #include <optional>
